@@ -1,0 +1,22 @@
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+
+// Counts heap allocations made through operator new (the whole benchmark binary is counted).
+std::size_t AllocationCount();
+
+// Reports allocations per iteration beside the times: measure the loop with
+//   AllocationScope allocations(state);  for (auto _ : state) { ... }
+class AllocationScope {
+public:
+    explicit AllocationScope(benchmark::State& state) : state_(state), start_(AllocationCount()) {}
+    ~AllocationScope() {
+        state_.counters["allocs/iter"] =
+            benchmark::Counter(static_cast<double>(AllocationCount() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+private:
+    benchmark::State& state_;
+    std::size_t start_;
+};

@@ -1,0 +1,56 @@
+// The event bus and the engine's frame loop.
+#include <benchmark/benchmark.h>
+
+#include "AllocationCounter.h"
+#include "GameEventBus.h"
+#include "GameEvents.h"
+#include "core/Engine.h"
+
+namespace {
+
+struct Listener {
+    int received = 0;
+    void Handle(const PlayerGoldChangedEvent& e) { received += e.CurrentGold; }
+};
+
+void PublishWithoutSubscribers(benchmark::State& state) {
+    GameEventBus::Clear();
+    AllocationScope allocations(state);
+    for (auto _ : state) GameEventBus::Publish(PlayerGoldChangedEvent(3, 1));
+}
+BENCHMARK(PublishWithoutSubscribers);
+
+void PublishToSubscribers(benchmark::State& state) {
+    GameEventBus::Clear();
+    std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
+    std::vector<EventSubscription> subscriptions;
+    for (auto& l : listeners) subscriptions.push_back(GameEventBus::Subscribe(&l, &Listener::Handle));
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) GameEventBus::Publish(PlayerGoldChangedEvent(3, 1));
+    }
+    benchmark::DoNotOptimize(listeners[0].received);
+    subscriptions.clear();
+}
+BENCHMARK(PublishToSubscribers)->Arg(1)->Arg(3)->Arg(8);
+
+class Spinner : public eng::ComponentBase<Spinner> {
+protected:
+    void Update() override { GetTransform().SetLocalRotation(GetTransform().LocalRotation() * eng::Euler(0, 1, 0)); }
+};
+
+void FrameWithActiveComponents(benchmark::State& state) {
+    eng::Engine engine;
+    for (int i = 0; i < 1000; ++i) eng::CreateGameObject("Spinner")->AddComponent<Spinner>();
+    engine.Step(1.0f / 60.0f);  // first frame runs Start
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) engine.Step(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(FrameWithActiveComponents);
+
+}  // namespace
+
+BENCHMARK_MAIN();

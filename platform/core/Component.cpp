@@ -1,0 +1,42 @@
+#include "core/Component.h"
+
+#include "core/Engine.h"
+#include "core/Log.h"
+
+namespace eng {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+
+const std::string& Component::GetName() const { return gameObject_->GetName(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_ || !gameObject_->ActiveInHierarchy()) return;
+    if (enabled) {
+        Engine::Current().EnableComponent(this);
+    } else {
+        Engine::Current().Deactivate(this);
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (!IsActiveAndEnabled()) {
+        Log::Warning("Cannot start a routine on a component that is not active and enabled.", this);
+        return {};
+    }
+    return Engine::Current().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(RoutineHandle& handle) {
+    if (handle.State()) Engine::Current().Routines().Stop(handle.State());
+    handle.Clear();
+}
+
+void Component::StopAllRoutines() { Engine::Current().Routines().StopAll(*this); }
+
+}  // namespace eng

@@ -1,0 +1,82 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Object.h"
+#include "core/Routine.h"
+
+namespace eng {
+
+class GameObject;
+class Transform;
+
+// Behaviour attached to a scene object. The engine calls, in this order:
+//   Awake      once, when the component first exists on an active object;
+//   OnEnable   each time it becomes active and enabled;
+//   Start      once, before the component's first frame;
+//   Update     every frame;  LateUpdate after every component's Update;
+//   OnDisable  each time it stops being active and enabled (also before destruction);
+//   OnDestroy  once, when it is destroyed (only if it was awake).
+// Copying a component copies its settings; the lifecycle of the copy starts afresh.
+class Component : public Object {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    ~Component() override;
+
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    const std::string& GetName() const override;
+
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and awake.
+    bool IsActiveAndEnabled() const { return enableCalled_; }
+
+    // Starts a routine owned by this component; it runs up to its first wait before this returns.
+    // Refused (with a warning) while the component is not active and enabled.
+    RoutineHandle StartRoutine(Routine routine);
+    // Stops the routine if it still runs and clears the handle.
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    template <class T>
+    T* GetComponent() const;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+protected:
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awake_ = false;
+    bool enableCalled_ = false;
+    bool started_ = false;
+    bool destroyPending_ = false;
+};
+
+// Base for concrete components: gives them cloning by copy.
+//   class ShotGunState : public eng::ComponentBase<ShotGunState> { ... };
+template <class Derived, class Base = Component>
+class ComponentBase : public Base {
+public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace eng

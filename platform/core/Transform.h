@@ -1,0 +1,81 @@
+#pragma once
+#include <vector>
+
+#include "core/Math.h"
+#include "core/Object.h"
+
+namespace eng {
+
+class GameObject;
+
+// Placement of a scene object in its parent's space, and its place in the hierarchy.
+class Transform final : public Object {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    Transform(const Transform&) = delete;
+
+    GameObject& GetGameObject() const { return *owner_; }
+    const std::string& GetName() const override;
+
+    // Hierarchy. Children keep their order; a new child goes last.
+    Transform* GetParent() const { return parent_; }
+    // worldPositionStays keeps the world placement; otherwise the local values are kept.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int ChildCount() const { return static_cast<int>(children_.size()); }
+    Transform* GetChild(int index) const { return children_[static_cast<std::size_t>(index)]; }
+    const std::vector<Transform*>& Children() const { return children_; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsLastSibling();
+    // True for this transform itself and for every descendant of `ancestor`.
+    bool IsChildOf(const Transform& ancestor) const;
+    Transform& Root();
+
+    // Local placement.
+    Vec3 LocalPosition() const { return localPosition_; }
+    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    Quat LocalRotation() const { return localRotation_; }
+    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    Vec3 LocalEulerAngles() const { return eng::EulerAngles(localRotation_); }
+    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
+    Vec3 LocalScale() const { return localScale_; }
+    void SetLocalScale(Vec3 s) { localScale_ = s; }
+
+    // World placement.
+    Vec3 Position() const;
+    void SetPosition(Vec3 world);
+    Quat Rotation() const;
+    void SetRotation(Quat world);
+    Vec3 EulerAngles() const { return eng::EulerAngles(Rotation()); }
+    void SetEulerAngles(Vec3 degrees) { SetRotation(Euler(degrees)); }
+    void SetPositionAndRotation(Vec3 position, Quat rotation);
+    // World scale as the product of the scales up the chain (exact without skew).
+    Vec3 LossyScale() const;
+
+    Mat4 LocalToWorldMatrix() const;
+    Mat4 WorldToLocalMatrix() const;
+    Vec3 TransformPoint(Vec3 local) const;          // position, rotation and scale
+    Vec3 InverseTransformPoint(Vec3 world) const;
+    Vec3 TransformDirection(Vec3 local) const;      // rotation only
+    Vec3 InverseTransformDirection(Vec3 world) const;
+    Vec3 TransformVector(Vec3 local) const;         // rotation and scale
+    Vec3 InverseTransformVector(Vec3 world) const;
+
+    Vec3 Forward() const { return Rotation() * VecForward; }
+    Vec3 Right() const { return Rotation() * VecRight; }
+    Vec3 Up() const { return Rotation() * VecUp; }
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void DetachChild(Transform* child);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    Vec3 localPosition_{0.0f};
+    Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 localScale_{1.0f};
+};
+
+}  // namespace eng

@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "EngineTest.h"
+
+using namespace eng;
+
+namespace {
+
+void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+class TransformTest : public EngineTest {};
+
+}  // namespace
+
+TEST_F(TransformTest, WorldPlacementComposesDownTheChain) {
+    GameObject* parent = CreateGameObject("Parent");
+    GameObject* child = CreateGameObject("Child", &parent->GetTransform());
+    Transform& p = parent->GetTransform();
+    Transform& c = child->GetTransform();
+    p.SetPosition({1, 2, 3});
+    p.SetRotation(Euler(0, 90, 0));
+    p.SetLocalScale({2, 2, 2});
+    c.SetLocalPosition({0, 0, 1});
+    c.SetLocalRotation(Euler(10, 0, 0));
+
+    ExpectVecNear(c.Position(), {3, 2, 3});  // local forward of the parent is world +x, scaled by 2
+    EXPECT_NEAR(QuatAngle(c.Rotation(), Euler(0, 90, 0) * Euler(10, 0, 0)), 0.0f, 1e-3f);
+    ExpectVecNear(c.LossyScale(), {2, 2, 2});
+    ExpectVecNear(p.InverseTransformPoint(c.Position()), {0, 0, 1});
+    ExpectVecNear(p.TransformDirection(VecForward), VecRight);
+    ExpectVecNear(p.TransformVector(VecForward), 2.0f * VecRight);
+    ExpectVecNear(Vec3(c.LocalToWorldMatrix() * Vec4(0, 0, 0, 1)), c.Position());
+
+    c.SetPosition({0, 0, 0});
+    ExpectVecNear(c.Position(), {0, 0, 0});
+    c.SetRotation(QuatIdentity);
+    EXPECT_NEAR(QuatAngle(c.Rotation(), QuatIdentity), 0.0f, 1e-3f);
+}
+
+TEST_F(TransformTest, ReparentingKeepsEitherTheWorldOrTheLocalPlacement) {
+    GameObject* a = CreateGameObject("A");
+    GameObject* b = CreateGameObject("B");
+    a->GetTransform().SetPosition({5, 0, 0});
+    a->GetTransform().SetRotation(Euler(0, 45, 0));
+    b->GetTransform().SetPosition({1, 1, 1});
+
+    b->GetTransform().SetParent(&a->GetTransform(), true);
+    ExpectVecNear(b->GetTransform().Position(), {1, 1, 1});
+    EXPECT_NEAR(QuatAngle(b->GetTransform().Rotation(), QuatIdentity), 0.0f, 1e-3f);
+
+    b->GetTransform().SetParent(nullptr, true);
+    b->GetTransform().SetLocalPosition({1, 0, 0});
+    b->GetTransform().SetParent(&a->GetTransform(), false);
+    ExpectVecNear(b->GetTransform().LocalPosition(), {1, 0, 0});
+    ExpectVecNear(b->GetTransform().Position(), a->GetTransform().TransformPoint({1, 0, 0}));
+}
+
+TEST_F(TransformTest, ChildrenKeepTheirOrderAndSiblingMoves) {
+    GameObject* root = CreateGameObject("Root");
+    std::vector<GameObject*> kids;
+    for (const char* n : {"One", "Two", "Three"}) kids.push_back(CreateGameObject(n, &root->GetTransform()));
+    Transform& r = root->GetTransform();
+    ASSERT_EQ(r.ChildCount(), 3);
+    kids[0]->GetTransform().SetAsLastSibling();
+    EXPECT_EQ(r.GetChild(0)->GetName(), "Two");
+    EXPECT_EQ(r.GetChild(2)->GetName(), "One");
+    EXPECT_EQ(kids[0]->GetTransform().GetSiblingIndex(), 2);
+    EXPECT_TRUE(kids[1]->GetTransform().IsChildOf(r));
+    EXPECT_TRUE(r.IsChildOf(r));
+    EXPECT_FALSE(r.IsChildOf(kids[1]->GetTransform()));
+    // No cycles.
+    r.SetParent(&kids[1]->GetTransform());
+    EXPECT_EQ(r.GetParent(), nullptr);
+}
+
+TEST_F(TransformTest, FindChildSearchesDepthFirstIncludingInactive) {
+    GameObject* root = CreateGameObject("Root");
+    GameObject* a = CreateGameObject("A", &root->GetTransform());
+    GameObject* deep = CreateGameObject("Target", &a->GetTransform());
+    GameObject* b = CreateGameObject("Target", &root->GetTransform());
+    a->SetActive(false);
+    EXPECT_EQ(root->FindChild("Target"), deep);  // pre-order: A's subtree comes before B
+    EXPECT_EQ(root->FindChild("Root"), root);
+    EXPECT_EQ(root->FindChild("target"), nullptr);  // exact match
+    EXPECT_EQ(root->FindChild(""), nullptr);
+    EXPECT_EQ(root->FindChild("  "), nullptr);
+    EXPECT_EQ(b->FindChild("Target"), b);
+}
