@@ -314,6 +314,7 @@ void Engine::Step(float deltaSeconds) {
     time_.time += time_.deltaTime;
     time_.realTime += deltaSeconds;
 
+    for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->BeforeFrame();
     fixedAccumulator_ += time_.deltaTime;
     for (int steps = 0; fixedAccumulator_ + 1e-9 >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0.0f; ++steps) {
         if (steps == MaxFixedStepsPerFrame) {

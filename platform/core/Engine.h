@@ -18,6 +18,7 @@ namespace eng {
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    virtual void BeforeFrame() {}  // after the clocks advance, before anything else: input
     virtual void FixedStep(float /*fixedDeltaTime*/) {}
     virtual void AfterUpdate() {}      // after every Update and the routines
     virtual void AfterLateUpdate() {}  // after every LateUpdate: presentation
