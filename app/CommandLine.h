@@ -1,0 +1,28 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What the shellgame executable was asked to do.
+struct GameOptions {
+    enum class Autoplay { None, Random, Smart };
+
+    bool headless = false;
+    std::uint64_t seed = 1;
+    bool seedGiven = false;
+    std::string tracePath;
+    std::string scriptPath;
+    Autoplay autoplay = Autoplay::None;
+    int runs = 1;
+    std::string screenshotPath;
+    int frames = 0;       // with --screenshot: frames to render first
+    int benchFrames = 0;  // frames to time for --bench-frames
+    bool help = false;
+};
+
+// Parses the arguments after the program name. On a bad argument returns nothing and sets `error`
+// to a sentence naming it.
+std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+const char* CommandLineUsage();

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "CommandLine.h"
+#include "PlayScript.h"
+#include "TraceWriter.h"
+
+namespace {
+
+std::optional<GameOptions> Parse(std::vector<std::string> args, std::string& error) { return ParseCommandLine(args, error); }
+
+}  // namespace
+
+TEST(CommandLine, ReadsTheHeadlessOptions) {
+    std::string error;
+    auto o = Parse({"--headless", "--seed", "42", "--trace", "t.jsonl", "--autoplay", "smart"}, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->seed, 42u);
+    EXPECT_EQ(o->tracePath, "t.jsonl");
+    EXPECT_EQ(o->autoplay, GameOptions::Autoplay::Smart);
+    auto runs = Parse({"--headless", "--runs", "1000", "--autoplay", "random"}, error);
+    ASSERT_TRUE(runs) << error;
+    EXPECT_EQ(runs->runs, 1000);
+    auto shot = Parse({"--screenshot", "a.png", "--frames", "30"}, error);
+    ASSERT_TRUE(shot) << error;
+    EXPECT_EQ(shot->frames, 30);
+}
+
+TEST(CommandLine, RefusesBadArgumentsWithASentence) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--speed"}, "unknown option '--speed'"},
+        {{"--headless", "--seed"}, "option --seed needs a value"},
+        {{"--headless", "--seed", "-3"}, "option --seed needs a whole number of at least 0, not '-3'"},
+        {{"--headless", "--runs", "0"}, "option --runs needs a whole number of at least 1, not '0'"},
+        {{"--headless", "--runs", "2x"}, "option --runs needs a whole number of at least 1, not '2x'"},
+        {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
+        {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
+        {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
+        {{"--autoplay", "smart"}, "--trace, --script, --autoplay and --runs need --headless"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot and --bench-frames need the window; drop --headless"},
+        {{"--frames", "3"}, "--frames goes with --screenshot"},
+        {{"--headless", "--runs", "3", "--trace", "t"}, "--trace records one run; it cannot be combined with --runs"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(PlayScript, ParsesCommandsAndSkipsComments) {
+    std::string error;
+    auto commands = ParsePlayScript("# a level\nreload\n\nshoot-enemy  # fire\nwait 1.5\n  idle\nshoot-self\n", "s.txt", error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 5u);
+    EXPECT_EQ((*commands)[0].kind, PlayCommand::Kind::Reload);
+    EXPECT_EQ((*commands)[0].line, 2);
+    EXPECT_EQ((*commands)[1].kind, PlayCommand::Kind::ShootEnemy);
+    EXPECT_EQ((*commands)[2].kind, PlayCommand::Kind::Wait);
+    EXPECT_FLOAT_EQ((*commands)[2].seconds, 1.5f);
+    EXPECT_EQ((*commands)[3].kind, PlayCommand::Kind::Idle);
+    EXPECT_EQ((*commands)[4].line, 7);
+}
+
+TEST(PlayScript, NamesTheBadLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"reload\nfire\n", "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, wait or idle)"},
+        {"wait\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
+        {"wait soon\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
+        {"wait -1\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
+        {"\n\nreload now\n", "s.txt:3: unexpected 'now' after 'reload'"},
+        {"wait 1 2\n", "s.txt:1: unexpected '2' after 'wait'"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParsePlayScript(c.text, "s.txt", error)) << c.text;
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(TraceWriter, PutsFrameTimeAndTypeBeforeTheFields) {
+    EXPECT_EQ(TraceWriter::Line(12, 0.2, "PlayerInputLockChangedEvent", "\"Locked\":true"),
+              R"({"frame":12,"time":0.2,"type":"PlayerInputLockChangedEvent","Locked":true})");
+    EXPECT_EQ(TraceWriter::Line(0, 0.0, "GameFlowStartedEvent", ""), R"({"frame":0,"time":0,"type":"GameFlowStartedEvent"})");
+    EXPECT_EQ(TraceWriter::Line(1, 1.0 / 60.0, "X", ""), R"({"frame":1,"time":0.016667,"type":"X"})");
+}
