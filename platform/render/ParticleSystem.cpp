@@ -10,6 +10,7 @@ namespace eng {
 
 namespace {
 constexpr float Tau = 6.28318530718f;
+constexpr float TimeEpsilon = 1e-5f;  // frame steps summed in float fall just short of whole seconds
 const Vec3 StandardGravity(0.0f, -9.81f, 0.0f);
 
 template <class F>
@@ -107,13 +108,13 @@ void ParticleSystem::Simulate(float dt) {
         run_.pendingEmission = std::max(run_.pendingEmission - due, 0.0);
         Emit(due);
         const float to = from + dt;
-        if (to < duration) {
+        if (to < duration - TimeEpsilon) {
             EmitBurstsBetween(from, to);
             run_.time = to;
         } else {
             EmitBurstsBetween(from, duration);
             if (looping && duration > 0.0f) {
-                run_.time = std::fmod(to - duration, duration);
+                run_.time = std::fmod(std::max(to - duration, 0.0f), duration);
                 EmitBurstsBetween(0.0f, run_.time);
             } else {
                 run_.time = duration;

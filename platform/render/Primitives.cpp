@@ -26,6 +26,14 @@ void AddQuadIfNotFlat(MeshData& mesh, std::uint32_t a, std::uint32_t b, std::uin
     AddTriangleIfNotFlat(mesh, a, c, d);
 }
 
+// (cos, sin) of step k of s across a quarter turn, exact at both ends.
+Vec2 QuarterTurn(int k, int s) {
+    if (k == 0) return {1.0f, 0.0f};
+    if (k == s) return {0.0f, 1.0f};
+    const float angle = (Tau / 4.0f) * static_cast<float>(k) / static_cast<float>(s);
+    return {std::cos(angle), std::sin(angle)};
+}
+
 // The set of points within `radius` of a box of half size `inner`: a sphere grid split into
 // octants that are pushed out to the box corners. The quads spanning the gaps between octants
 // form the flat faces and the straight parts of the edges.
@@ -36,17 +44,16 @@ MeshData RoundedShape(Vec3 inner, float radius, int quarterSegments) {
     MeshData mesh;
     for (int row = 0; row < rows; ++row) {
         const bool top = row > s;
-        const int k = top ? row - (s + 1) : row;
-        const float latitude = (top ? 0.0f : -Tau / 4.0f) + (Tau / 4.0f) * static_cast<float>(k) / static_cast<float>(s);
+        const Vec2 lat = QuarterTurn(top ? row - (s + 1) : s - row, s);  // (cos, sin) up from the equator
         const float sy = top ? 1.0f : -1.0f;
         for (int column = 0; column < columns; ++column) {
             const int quadrant = column / (s + 1);
-            const int step = quadrant * s + column % (s + 1);
-            const float longitude = (Tau / 4.0f) * static_cast<float>(step) / static_cast<float>(s);
+            const Vec2 q = QuarterTurn(column % (s + 1), s);
+            // Turned by whole quadrants exactly, so that neighbouring octants meet without slivers.
+            const Vec2 lon = quadrant == 0 ? q : quadrant == 1 ? Vec2(-q.y, q.x) : quadrant == 2 ? -q : Vec2(q.y, -q.x);
             const float sx = (quadrant == 0 || quadrant == 3) ? 1.0f : -1.0f;
             const float sz = quadrant < 2 ? 1.0f : -1.0f;
-            const Vec3 normal(std::cos(latitude) * std::cos(longitude), std::sin(latitude),
-                              std::cos(latitude) * std::sin(longitude));
+            const Vec3 normal(lat.x * lon.x, top ? lat.y : -lat.y, lat.x * lon.y);
             const Vec3 corner(sx * inner.x, sy * inner.y, sz * inner.z);
             const Vec2 uv(static_cast<float>(column) / static_cast<float>(columns - 1),
                           static_cast<float>(row) / static_cast<float>(rows - 1));
