@@ -1,7 +1,9 @@
 #include "physics/ColliderShape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace eng {
 

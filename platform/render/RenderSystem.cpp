@@ -1,5 +1,7 @@
 #include "render/RenderSystem.h"
 
+#include <algorithm>
+
 #include "core/Bounds.h"
 #include "render/Camera.h"
 #include "render/MeshRenderer.h"
