@@ -66,6 +66,7 @@ private:
     };
 
     void StepBody(Rigidbody& body, float dt);
+    // These work on shapes_ and probes_, filled by StepBody for the body being stepped.
     MassProperties ComputeMassProperties(const Rigidbody& body);
     void FindContacts(const MassProperties& mass, Vec3 velocity, Vec3 angularVelocity, float dt);
     void SolveContacts(const MassProperties& mass, Vec3& velocity, Vec3& angularVelocity, float dt);

@@ -7,7 +7,7 @@ namespace eng {
 
 // A perspective view along the object's forward (+z). Screen points are in pixels of the
 // screen (Screen::Width/Height) with the origin at the bottom-left corner; a screen point's z is
-// the distance in front of the camera along its forward axis. Matrices follow the engine's
+// the distance in front of the camera along its forward axis (negative behind it). Matrices follow the engine's
 // left-handed convention (view space looks along +z); a backend with another convention
 // converts them.
 class Camera final : public ComponentBase<Camera> {

@@ -17,7 +17,7 @@ struct MeshVertex {
 };
 
 // Plain triangle-list geometry. Triangles wind so that cross(b - a, c - a) points out of the
-// surface.
+// surface: clockwise as seen from outside in the engine's left-handed space.
 struct MeshData {
     std::vector<MeshVertex> vertices;
     std::vector<std::uint32_t> indices;

@@ -13,6 +13,7 @@ constexpr float Tau = 6.28318530718f;
 constexpr float TimeEpsilon = 1e-5f;  // frame steps summed in float fall just short of whole seconds
 const Vec3 StandardGravity(0.0f, -9.81f, 0.0f);
 
+// Every particle system on the object and below it, inactive ones included.
 template <class F>
 void VisitHierarchy(const GameObject& go, F& action) {
     for (const auto& c : go.Components())
@@ -22,11 +23,11 @@ void VisitHierarchy(const GameObject& go, F& action) {
 }  // namespace
 
 template <class F>
-void ParticleSystem::ForEach(bool withChildren, F&& action) const {
+void ParticleSystem::ForEach(bool withChildren, F&& action) {
     if (withChildren) {
         VisitHierarchy(GetGameObject(), action);
     } else {
-        action(const_cast<ParticleSystem&>(*this));
+        action(*this);
     }
 }
 
@@ -53,15 +54,20 @@ void ParticleSystem::Clear(bool withChildren) {
 }
 
 bool ParticleSystem::IsPlaying(bool withChildren) const {
+    if (!withChildren) return run_.playing;
     bool playing = false;
-    ForEach(withChildren, [&playing](ParticleSystem& s) { playing = playing || s.run_.playing; });
+    auto check = [&playing](const ParticleSystem& s) { playing = playing || s.run_.playing; };
+    VisitHierarchy(GetGameObject(), check);
     return playing;
 }
 
 bool ParticleSystem::IsAlive(bool withChildren) const {
-    bool alive = false;
-    ForEach(withChildren, [&alive](ParticleSystem& s) { alive = alive || s.run_.playing || !s.run_.particles.empty(); });
-    return alive;
+    auto alive = [](const ParticleSystem& s) { return s.run_.playing || !s.run_.particles.empty(); };
+    if (!withChildren) return alive(*this);
+    bool any = false;
+    auto check = [&](const ParticleSystem& s) { any = any || alive(s); };
+    VisitHierarchy(GetGameObject(), check);
+    return any;
 }
 
 void ParticleSystem::Awake() {

@@ -94,7 +94,7 @@ protected:
 
 private:
     template <class F>
-    void ForEach(bool withChildren, F&& action) const;
+    void ForEach(bool withChildren, F&& action);
     void Emit(int count);
     void EmitBurstsBetween(float from, float to);
 

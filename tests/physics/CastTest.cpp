@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "EngineTest.h"
+#include "ExpectVec.h"
 #include "physics/BoxCollider.h"
 #include "physics/LayerMask.h"
 #include "physics/Physics.h"
@@ -13,12 +14,6 @@
 using namespace eng;
 
 namespace {
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class CastTest : public EngineTest {
 protected:

@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "ExpectVec.h"
 #include "render/Camera.h"
 
 using namespace eng;
 
 namespace {
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class CameraTest : public EngineTest {
 protected:

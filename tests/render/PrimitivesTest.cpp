@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "EngineTest.h"
+#include "ExpectVec.h"
 #include "render/Mesh.h"
 #include "render/Primitives.h"
 
@@ -12,12 +13,6 @@ using namespace eng;
 namespace {
 
 constexpr float Pi = 3.14159265f;
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 // Enclosed volume by the divergence theorem: positive only when every triangle winds outward.
 float SignedVolume(const MeshData& mesh) {
