@@ -147,6 +147,7 @@ GameObject* Engine::CloneObjects(const GameObject& source, Transform* parent,
     GameObject* copy = NewObject(source.GetName(), home);
     copy->activeSelf_ = source.activeSelf_;
     copy->layer_ = source.layer_;
+    copy->tag_ = source.tag_;
     Transform& t = copy->GetTransform();
     const Transform& s = source.GetTransform();
     t.SetLocalPosition(s.LocalPosition());

@@ -30,6 +30,11 @@ public:
     int GetLayer() const { return layer_; }
     void SetLayer(int layer) { layer_ = layer; }
 
+    // A free-form label ("MainCamera" marks the main camera).
+    const std::string& GetTag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
     ObjectHome Home() const { return home_; }
     bool IsTemplate() const { return home_ == ObjectHome::Template; }
     bool IsDestroyPending() const { return destroyPending_; }
@@ -117,6 +122,7 @@ private:
     bool destroyPending_ = false;
     bool dormant_ = false;  // being built or copied: no lifecycle calls yet
     int layer_ = 0;
+    std::string tag_ = "Untagged";
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -1,0 +1,84 @@
+#pragma once
+#include <array>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Bounds.h"
+#include "core/Engine.h"
+#include "physics/ColliderShape.h"
+#include "physics/LayerMask.h"
+#include "physics/Physics.h"
+
+namespace eng {
+
+class Collider;
+class Rigidbody;
+
+// The physics world of an engine: the enabled colliders and bodies (in the order they were
+// enabled), the layer names, gravity, and the rigid-body simulation run on every fixed step.
+class PhysicsSystem : public EngineSystem {
+public:
+    PhysicsSystem();
+
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    void FixedStep(float deltaSeconds) override;
+    // A ray (sweepRadius 0) or sphere cast; see Physics::Raycast.
+    int Cast(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
+             TriggerInteraction triggers) const;
+
+    int LayerIndex(std::string_view name) const;
+    const std::string& LayerName(int layer) const;
+    void SetLayerName(int layer, std::string name);
+
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+    const std::vector<Rigidbody*>& Bodies() const { return bodies_; }
+    void Add(Collider* c) { colliders_.push_back(c); }
+    void Remove(Collider* c);
+    void Add(Rigidbody* b) { bodies_.push_back(b); }
+    void Remove(Rigidbody* b);
+
+private:
+    struct Obstacle {
+        ColliderShape shape;
+        Bounds bounds;
+        float friction;
+    };
+    struct Probe {  // a point (box corner) or sphere of a body that touches the world
+        Vec3 point;
+        float radius;
+        float friction;
+    };
+    struct Contact {
+        Vec3 point;   // on the body
+        Vec3 normal;  // from the world towards the body
+        float separation;
+        float friction;
+        float normalImpulse = 0.0f;
+        Vec3 frictionImpulse{0.0f};
+    };
+    struct MassProperties {
+        Vec3 centre{0.0f};
+        glm::mat3 inverseInertia{1.0f};
+        float inverseMass = 1.0f;
+    };
+
+    void StepBody(Rigidbody& body, float dt);
+    // These work on shapes_ and probes_, filled by StepBody for the body being stepped.
+    MassProperties ComputeMassProperties(const Rigidbody& body);
+    void FindContacts(const MassProperties& mass, Vec3 velocity, Vec3 angularVelocity, float dt);
+    void SolveContacts(const MassProperties& mass, Vec3& velocity, Vec3& angularVelocity, float dt);
+
+    std::array<std::string, LayerMask::LayerCount> layerNames_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> bodies_;
+    // Scratch lists reused every step.
+    std::vector<Obstacle> obstacles_;
+    std::vector<ColliderShape> shapes_;
+    std::vector<Probe> probes_;
+    std::vector<Contact> contacts_;
+};
+
+}  // namespace eng

@@ -1,0 +1,13 @@
+#pragma once
+#include "physics/Collider.h"
+
+namespace eng {
+
+// A sphere around `center`; its radius grows with the largest axis of the object's scale.
+class SphereCollider final : public ComponentBase<SphereCollider, Collider> {
+public:
+    float radius = 0.5f;
+    ColliderShape WorldShape() const override;
+};
+
+}  // namespace eng
