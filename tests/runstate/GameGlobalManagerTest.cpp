@@ -246,6 +246,17 @@ TEST_F(GameGlobalManagerTest, ARevivalTalismanSavesThePlayerOnceWithAClampedHeal
     }
 }
 
+TEST_F(GameGlobalManagerTest, ADeadPlayerIsNotRevivedByAnotherLethalBlow) {
+    GameGlobalManager* run = CreateRunState();
+    run->DamageCharacter(GameCharacter::Player, 3);
+    Talisman* bible = CreateTalisman("Bible", Effect::RevivePlayerOnce);
+    events.Clear();
+    run->SetCharacterHealth(GameCharacter::Player, 0);
+    EXPECT_TRUE(events.Entries().empty());
+    int health = 0;
+    EXPECT_TRUE(bible->TryReviveCharacter(GameCharacter::Player, health));  // still unused
+}
+
 TEST_F(GameGlobalManagerTest, OnlyActiveTalismansReviveAndNeverTheEnemy) {
     GameGlobalManager* run = CreateRunState();
     Talisman* locked = CreateTalisman("Locked", Effect::RevivePlayerOnce, false);

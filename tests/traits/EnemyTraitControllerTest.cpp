@@ -92,6 +92,27 @@ TEST_F(EnemyTraitControllerTest, AGuaranteedTraitRemovesItsExclusiveFromTheCandi
     EXPECT_FALSE(enemy->CanAddTrait(T::Thief));
 }
 
+TEST_F(EnemyTraitControllerTest, AnExcludedCandidateNeverCostsADraw) {
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        SCOPED_TRACE(seed);
+        eng::GameRandom().Seed(seed);
+        eng::Random expected(seed);
+        EnemyTraitController* enemy = Generated("Enemy", [](EnemyTraitController& c) {
+            c.guaranteedTraits = {T::DoubleFaced};
+            c.traitPool = {T::Frenzy, T::Thief, T::Greedy};
+            c.traitCount = 3;
+        });
+        // Frenzy left the candidates with DoubleFaced: one draw from [Thief, Greedy], one from the rest.
+        Traits candidates{T::Thief, T::Greedy};
+        const int first = expected.Range(0, 2);
+        const Traits order{T::DoubleFaced, candidates[static_cast<std::size_t>(first)], candidates[static_cast<std::size_t>(1 - first)]};
+        expected.Range(0, 1);
+        EXPECT_EQ(enemy->ActiveTraits(), order);
+        EXPECT_EQ(eng::GameRandom().NextUInt(), expected.NextUInt());
+        engine.DestroyImmediate(&enemy->GetGameObject());
+    }
+}
+
 TEST_F(EnemyTraitControllerTest, GuaranteedTraitsCountTowardsTheTargetAndDrawNothing) {
     eng::GameRandom().Seed(7);
     eng::Random untouched(7);
@@ -293,6 +314,16 @@ TEST_F(EnemyTraitControllerTest, GreedyAllowsThreeItemUses) {
     greedy->traitCount = 0;
     greedy->GenerateTraits();
     EXPECT_TRUE(RequestUse(item));
+}
+
+TEST_F(EnemyTraitControllerTest, GreedyNeverLiftsAnotherVeto) {
+    struct Veto {
+        static void Refuse(UsableItemUseRequest& request) { request.CanUse = false; }
+    };
+    EventSubscription veto = GameEventBus::Subscribe<UsableItemUseRequest>(&Veto::Refuse);
+    auto* item = eng::CreateGameObject("Pill")->AddComponent<UsableItem>();
+    Enemy({T::Greedy});
+    EXPECT_FALSE(RequestUse(item));
 }
 
 TEST_F(EnemyTraitControllerTest, RegenerationHealsTheEnemyAfterEachReload) {
