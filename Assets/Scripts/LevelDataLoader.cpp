@@ -163,6 +163,16 @@ std::string Indexed(const std::string& path, const char* list, std::size_t index
     return path + (path.empty() ? "" : ".") + list + "[" + std::to_string(index) + "]";
 }
 
+// Reads every element of `list` with `read`, keeping the records it accepts.
+template <class Record, class ReadRecord>
+void ReadEach(const Reader& reader, const Json& list, const std::string& path, const char* listName, ReadRecord read,
+              std::vector<Record>& records) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        Record record;
+        if (read(reader, list[i], Indexed(path, listName, i), record)) records.push_back(std::move(record));
+    }
+}
+
 bool TryParseShellKind(const std::string& name, ShotGunShellKind& kind) {
     for (int value = 0; value <= static_cast<int>(ShotGunShellKind::Electric); ++value) {
         if (name == ToString(static_cast<ShotGunShellKind>(value))) {
@@ -202,12 +212,7 @@ bool ReadCombination(const Reader& reader, const Json& record, const std::string
     const Json* entries = nullptr;
     if (!reader.ReadText(record, "name", path, skipped, combination.name)) return false;
     if (!reader.ReadList(record, "bulletEntries", path, skipped, entries)) return false;
-    if (!entries) return true;
-    for (std::size_t i = 0; i < entries->size(); ++i) {
-        BulletSpawnEntry entry;
-        if (ReadBulletEntry(reader, (*entries)[i], Indexed(path, "bulletEntries", i), entry))
-            combination.bulletEntries.push_back(std::move(entry));
-    }
+    if (entries) ReadEach(reader, *entries, path, "bulletEntries", ReadBulletEntry, combination.bulletEntries);
     return true;
 }
 
@@ -218,12 +223,7 @@ bool ReadCombinationSet(const Reader& reader, const Json& record, const std::str
     const Json* combinations = nullptr;
     if (!reader.ReadInt(record, "level", path, 1, skipped, set.level, true)) return false;
     if (!reader.ReadList(record, "bulletCombinations", path, skipped, combinations)) return false;
-    if (!combinations) return true;
-    for (std::size_t i = 0; i < combinations->size(); ++i) {
-        BulletSpawnCombination combination;
-        if (ReadCombination(reader, (*combinations)[i], Indexed(path, "bulletCombinations", i), combination))
-            set.bulletCombinations.push_back(std::move(combination));
-    }
+    if (combinations) ReadEach(reader, *combinations, path, "bulletCombinations", ReadCombination, set.bulletCombinations);
     return true;
 }
 
@@ -248,13 +248,8 @@ std::unique_ptr<LevelBulletSpawnConfig> LevelDataLoader::ParseBulletSpawnConfig(
     auto config = std::make_unique<LevelBulletSpawnConfig>(fileName);
     const Reader reader(fileName);
     Json document;
-    const Json* sets = reader.OpenList(json, "levelBulletCombinations", document);
-    if (!sets) return config;
-    for (std::size_t i = 0; i < sets->size(); ++i) {
-        LevelBulletSpawnCombinationSet set;
-        if (ReadCombinationSet(reader, (*sets)[i], Indexed("", "levelBulletCombinations", i), set))
-            config->levelBulletCombinations.push_back(std::move(set));
-    }
+    if (const Json* sets = reader.OpenList(json, "levelBulletCombinations", document))
+        ReadEach(reader, *sets, "", "levelBulletCombinations", ReadCombinationSet, config->levelBulletCombinations);
     return config;
 }
 
@@ -262,12 +257,8 @@ std::unique_ptr<LevelRewardConfig> LevelDataLoader::ParseRewardConfig(std::strin
     auto config = std::make_unique<LevelRewardConfig>(fileName);
     const Reader reader(fileName);
     Json document;
-    const Json* rewards = reader.OpenList(json, "levelRewards", document);
-    if (!rewards) return config;
-    for (std::size_t i = 0; i < rewards->size(); ++i) {
-        LevelRewardEntry entry;
-        if (ReadRewardEntry(reader, (*rewards)[i], Indexed("", "levelRewards", i), entry)) config->levelRewards.push_back(entry);
-    }
+    if (const Json* rewards = reader.OpenList(json, "levelRewards", document))
+        ReadEach(reader, *rewards, "", "levelRewards", ReadRewardEntry, config->levelRewards);
     return config;
 }
 
