@@ -6,6 +6,7 @@
 
 #include "GameEventBus.h"
 #include "GameEvents.h"
+#include "GameGlobalManager.h"
 #include "RecordJson.h"
 #include "ShotGunState.h"
 #include "core/Engine.h"
@@ -27,6 +28,7 @@ public:
 int main() {
     eng::Engine engine;
     engine.AddStartupHook(eng::StartupPhase::BeforeFirstSceneLoad, [] { GameEventBus::ResetForPlayMode(); });
+    engine.AddStartupHook(eng::StartupPhase::AfterFirstSceneLoad, &GameGlobalManager::EnsureExists);
     engine.RegisterScene("Table", [] { eng::CreateGameObject("ShotGun")->AddComponent<ShotGunState>(); });
 
     std::puts("shellgame: headless engine check (no window, no game flow yet)");

@@ -191,6 +191,12 @@ GameObject* Engine::FindObject(std::string_view name) const {
     return nullptr;
 }
 
+GameObject* Engine::FindTemplate(std::string_view name) const {
+    for (const auto& go : objects_)
+        if (go && go->IsTemplate() && !go->GetTransform().GetParent() && go->GetName() == name) return go.get();
+    return nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Component lifecycle
 
@@ -445,6 +451,7 @@ GameObject* CreateGameObject(std::string name, Transform* parent) {
     return Engine::Current().CreateObject(std::move(name), parent);
 }
 GameObject* CreateTemplate(std::string name) { return Engine::Current().CreateTemplate(std::move(name)); }
+GameObject* FindTemplate(std::string_view name) { return Engine::Current().FindTemplate(name); }
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     return Engine::Current().Instantiate(original, parent);
 }

@@ -97,6 +97,9 @@ public:
     }
     // First active object with this exact name.
     GameObject* FindObject(std::string_view name) const;
+    // The first root template (made with CreateTemplate) with this exact name, in creation order:
+    // data files name the templates they use.
+    GameObject* FindTemplate(std::string_view name) const;
     const std::vector<GameObject*>& Roots() const { return roots_; }
     std::size_t ObjectCount() const { return objects_.size(); }
 
@@ -196,6 +199,7 @@ private:
 // --- short forms on the current engine ---
 GameObject* CreateGameObject(std::string name, Transform* parent = nullptr);
 GameObject* CreateTemplate(std::string name);
+GameObject* FindTemplate(std::string_view name);
 GameObject* Instantiate(const GameObject& original, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
 void Destroy(Object* target, float delaySeconds = 0.0f);

@@ -212,6 +212,20 @@ TEST_F(LifecycleTest, TemplatesAreInertAndCopiesGetFreshLifecycles) {
     EXPECT_NEAR(placed->GetTransform().LocalScale().y, 2.0f, 1e-5f);
 }
 
+TEST_F(LifecycleTest, TemplatesAreFoundByName) {
+    GameObject* first = CreateTemplate("LiveShell");
+    GameObject* second = CreateTemplate("LiveShell");
+    CreateGameObject("Cap", &second->GetTransform());
+    CreateGameObject("BlankShell");  // a scene object, not a template
+    EXPECT_EQ(FindTemplate("LiveShell"), first);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(FindTemplate("Cap"), nullptr);  // parts of a template are not templates
+    EXPECT_EQ(FindTemplate("BlankShell"), nullptr);
+    EXPECT_EQ(FindTemplate("liveshell"), nullptr);
+    engine.DestroyImmediate(first);
+    EXPECT_EQ(FindTemplate("LiveShell"), second);
+}
+
 TEST_F(LifecycleTest, CloningALiveObjectKeepsOutsideReferences) {
     GameObject* outside = CreateGameObject("Outside");
     GameObject* live = CreateGameObject("Live");

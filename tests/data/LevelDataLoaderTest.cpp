@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include "DataFiles.h"
+#include "EngineTest.h"
+#include "GameGlobalManager.h"
+#include "LevelDataLoader.h"
+#include "RunStateHelpers.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string Two =
+    R"({"level": 2, "bulletCombinations": [{"name": "Two", "bulletEntries": [{"bulletTemplate": "BlankShell", "shellKind": "Blank", "count": 1}]}]})";
+const std::string TwoSummary = "2{Two[BlankShell Blank x1]}";
+const std::string EntryPath = "levelBulletCombinations[0].bulletCombinations[0].bulletEntries[0]";
+
+std::string Doc(const std::string& sets) { return R"({"levelBulletCombinations": [)" + sets + "]}"; }
+// The entry under test first, then a valid one, in a set for level 1 beside a valid level 2.
+std::string WithEntry(const std::string& entry) {
+    return Doc(R"({"level": 1, "bulletCombinations": [{"name": "One", "bulletEntries": [)" + entry +
+               R"(, {"bulletTemplate": "LiveShell", "count": 1}]}]}, )" + Two);
+}
+const std::string EntrySkippedSummary = "1{One[LiveShell Live x1]} " + TwoSummary;
+
+std::string Warning(const std::string& path, const std::string& problem, const std::string& consequence) {
+    return "Level data file 'Shells.json', " + path + ": " + problem + "; " + consequence + ".";
+}
+
+// "level{combination[template kind xcount, ...] ...} ..." in data order.
+std::string Summary(const LevelBulletSpawnConfig& config) {
+    std::string out;
+    for (const auto& set : config.LevelBulletCombinations()) {
+        out += (out.empty() ? "" : " ") + std::to_string(set.Level()) + "{";
+        for (std::size_t c = 0; c < set.BulletCombinations().size(); ++c) {
+            const auto& combination = set.BulletCombinations()[c];
+            out += (c ? " " : "") + combination.name + "[";
+            for (std::size_t e = 0; e < combination.bulletEntries.size(); ++e) {
+                const auto& entry = combination.bulletEntries[e];
+                out += (e ? ", " : "") + eng::NameOf(entry.bulletTemplate) + " " + ToString(entry.shellKind) + " x" +
+                       std::to_string(entry.count);
+            }
+            out += "]";
+        }
+        out += "}";
+    }
+    return out;
+}
+
+std::string Summary(const LevelRewardConfig& config) {
+    std::string out;
+    for (const auto& entry : config.LevelRewards())
+        out += (out.empty() ? "" : " ") + std::to_string(entry.Level()) + ":" + std::to_string(entry.GoldReward());
+    return out;
+}
+
+class LevelDataLoaderTest : public EngineTest {
+protected:
+    LevelDataLoaderTest() {
+        eng::CreateTemplate("LiveShell");
+        eng::CreateTemplate("BlankShell");
+    }
+};
+
+// Points the data directory at a fresh folder for one test.
+class DataDirectory {
+public:
+    DataDirectory() : previous_(DataFiles::Directory()) {
+        path_ = std::filesystem::temp_directory_path() /
+                ("shellgame-data-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(path_);
+        DataFiles::SetDirectory(path_.string());
+    }
+    ~DataDirectory() {
+        DataFiles::SetDirectory(previous_);
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    void Write(const std::string& name, const std::string& text) const { std::ofstream(path_ / name) << text; }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::string previous_;
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+TEST_F(LevelDataLoaderTest, ReadsTheShellSetsOfEveryLevel) {
+    const std::string json = Doc(R"({"level": 1, "bulletCombinations": [
+        {"name": "Even", "bulletEntries": [{"bulletTemplate": "LiveShell", "shellKind": "Live", "count": 2},
+                                           {"bulletTemplate": "BlankShell", "shellKind": "Blank", "count": 0}]},
+        {"bulletEntries": [{"bulletTemplate": "LiveShell", "shellKind": "EmpoweredLive"}]},
+        {"name": "Nothing"}]},
+        {"level": 3})");
+    auto config = LevelDataLoader::ParseBulletSpawnConfig(json, "Shells.json");
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
+    // Absent fields take their defaults: kind Live, count 1, empty name and lists.
+    EXPECT_EQ(Summary(*config), "1{Even[LiveShell Live x2, BlankShell Blank x0] [LiveShell EmpoweredLive x1] Nothing[]} 3{}");
+    EXPECT_EQ(config->LevelBulletCombinations()[0].BulletCombinations()[0].bulletEntries[0].bulletTemplate.Get(),
+              eng::FindTemplate("LiveShell"));
+    EXPECT_EQ(config->GetName(), "Shells.json");
+}
+
+TEST_F(LevelDataLoaderTest, EachBrokenShellEntryIsReportedOnceAndTheRestIsUsed) {
+    struct Case {
+        const char* what;
+        std::string json;
+        Lines warnings;
+        std::string summary;
+    };
+    const std::string set0 = "levelBulletCombinations[0]";
+    const std::string combination0 = set0 + ".bulletCombinations[0]";
+    const std::string nothing = "nothing is loaded from it";
+    const std::string setSkipped = "the set is skipped";
+    const std::string entrySkipped = "the entry is skipped";
+    const Case cases[] = {
+        {"malformed JSON", R"({"levelBulletCombinations": [)",
+         {"Level data file 'Shells.json' is not valid JSON (parse error at line 1, column 30: syntax error while parsing value - "
+          "unexpected end of input; expected '[', '{', or a literal); nothing is loaded from it."},
+         ""},
+        {"empty file", "",
+         {"Level data file 'Shells.json' is not valid JSON (parse error at line 1, column 1: syntax error while parsing value - "
+          "unexpected end of input; expected '[', '{', or a literal); nothing is loaded from it."},
+         ""},
+        {"top level not an object", "[1, 2]", {Warning("top level", "must be an object, found [1,2]", nothing)}, ""},
+        {"list missing", R"({"levels": []})",
+         {Warning("top level", "unknown field 'levels'", "it is ignored"),
+          Warning("top level", "'levelBulletCombinations' is missing", nothing)},
+         ""},
+        {"list of the wrong type", R"({"levelBulletCombinations": {"level": 1}})",
+         {Warning("top level", "'levelBulletCombinations' must be a list, found {\"level\":1}", nothing)}, ""},
+        {"set not an object", Doc("3, " + Two), {Warning(set0, "must be an object, found 3", setSkipped)}, TwoSummary},
+        {"level missing", Doc(R"({"bulletCombinations": []}, )" + Two), {Warning(set0, "'level' is missing", setSkipped)},
+         TwoSummary},
+        {"level of the wrong type", Doc(R"({"level": "1"}, )" + Two),
+         {Warning(set0, "'level' must be a whole number, found \"1\"", setSkipped)}, TwoSummary},
+        {"level below one", Doc(R"({"level": 0}, )" + Two), {Warning(set0, "'level' must be 1 or more, found 0", setSkipped)},
+         TwoSummary},
+        {"combinations not a list", Doc(R"({"level": 1, "bulletCombinations": "Even"}, )" + Two),
+         {Warning(set0, "'bulletCombinations' must be a list, found \"Even\"", setSkipped)}, TwoSummary},
+        {"combination name of the wrong type",
+         Doc(R"({"level": 1, "bulletCombinations": [{"name": 7}, {"name": "Kept"}]}, )" + Two),
+         {Warning(combination0, "'name' must be a text, found 7", "the combination is skipped")}, "1{Kept[]} " + TwoSummary},
+        {"entries not a list", Doc(R"({"level": 1, "bulletCombinations": [{"name": "Bad", "bulletEntries": 2}]}, )" + Two),
+         {Warning(combination0, "'bulletEntries' must be a list, found 2", "the combination is skipped")}, "1{} " + TwoSummary},
+        {"entry not an object", WithEntry(R"("LiveShell")"),
+         {Warning(EntryPath, "must be an object, found \"LiveShell\"", entrySkipped)}, EntrySkippedSummary},
+        {"unknown template", WithEntry(R"({"bulletTemplate": "LiveShel", "count": 2})"),
+         {Warning(EntryPath, "unknown shell template \"LiveShel\"", entrySkipped)}, EntrySkippedSummary},
+        {"template missing", WithEntry(R"({"shellKind": "Live", "count": 2})"),
+         {Warning(EntryPath, "'bulletTemplate' is missing", entrySkipped)}, EntrySkippedSummary},
+        {"template of the wrong type", WithEntry(R"({"bulletTemplate": 5})"),
+         {Warning(EntryPath, "'bulletTemplate' must be a text, found 5", entrySkipped)}, EntrySkippedSummary},
+        {"negative count", WithEntry(R"({"bulletTemplate": "LiveShell", "count": -2})"),
+         {Warning(EntryPath, "'count' must not be negative, found -2", entrySkipped)}, EntrySkippedSummary},
+        {"count not a whole number", WithEntry(R"({"bulletTemplate": "LiveShell", "count": 2.5})"),
+         {Warning(EntryPath, "'count' must be a whole number, found 2.5", entrySkipped)}, EntrySkippedSummary},
+        {"count of the wrong type", WithEntry(R"({"bulletTemplate": "LiveShell", "count": "two"})"),
+         {Warning(EntryPath, "'count' must be a whole number, found \"two\"", entrySkipped)}, EntrySkippedSummary},
+        {"count out of range", WithEntry(R"({"bulletTemplate": "LiveShell", "count": 3000000000})"),
+         {Warning(EntryPath, "'count' is out of range, found 3000000000", entrySkipped)}, EntrySkippedSummary},
+        {"unknown shell kind", WithEntry(R"({"bulletTemplate": "LiveShell", "shellKind": "Lve"})"),
+         {Warning(EntryPath, "unknown shell kind \"Lve\" (expected Live, Blank, EmpoweredLive, Healing or Electric)",
+                  entrySkipped)},
+         EntrySkippedSummary},
+        {"shell kind of the wrong type", WithEntry(R"({"bulletTemplate": "LiveShell", "shellKind": 1})"),
+         {Warning(EntryPath, "'shellKind' must be a text, found 1", entrySkipped)}, EntrySkippedSummary},
+        {"unknown field", WithEntry(R"({"bulletTemplate": "BlankShell", "shellKind": "Blank", "cnt": 4})"),
+         {Warning(EntryPath, "unknown field 'cnt'", "it is ignored")}, "1{One[BlankShell Blank x1, LiveShell Live x1]} " + TwoSummary},
+        {"long values are cut short", WithEntry(R"({"bulletTemplate": "LiveShell", "count": [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20]})"),
+         {Warning(EntryPath, "'count' must be a whole number, found [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,...", entrySkipped)},
+         EntrySkippedSummary},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        auto config = LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
+        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(Summary(*config), c.summary);
+    }
+}
+
+TEST_F(LevelDataLoaderTest, EachBrokenRewardEntryIsReportedOnceAndTheRestIsUsed) {
+    struct Case {
+        const char* what;
+        std::string json;
+        Lines warnings;
+        std::string summary;
+    };
+    const auto warning = [](const std::string& path, const std::string& problem, const std::string& consequence) {
+        return "Level data file 'Rewards.json', " + path + ": " + problem + "; " + consequence + ".";
+    };
+    const Case cases[] = {
+        {"valid", R"({"levelRewards": [{"level": 1, "goldReward": 3}, {"level": 2}, {"level": 3, "goldReward": 0}]})", {},
+         "1:3 2:3 3:0"},
+        {"negative gold", R"({"levelRewards": [{"level": 1, "goldReward": -1}, {"level": 2, "goldReward": 4}]})",
+         {warning("levelRewards[0]", "'goldReward' must not be negative, found -1", "the entry is skipped")}, "2:4"},
+        {"gold of the wrong type", R"({"levelRewards": [{"level": 1, "goldReward": "3"}]})",
+         {warning("levelRewards[0]", "'goldReward' must be a whole number, found \"3\"", "the entry is skipped")}, ""},
+        {"level missing", R"({"levelRewards": [{"goldReward": 3}, {"level": 2, "goldReward": 4}]})",
+         {warning("levelRewards[0]", "'level' is missing", "the entry is skipped")}, "2:4"},
+        {"list missing", R"({})", {warning("top level", "'levelRewards' is missing", "nothing is loaded from it")}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        auto config = LevelDataLoader::ParseRewardConfig(c.json, "Rewards.json");
+        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(Summary(*config), c.summary);
+    }
+}
+
+TEST_F(LevelDataLoaderTest, FilesAreReadFromTheDataDirectoryAndBecomeEngineAssets) {
+    DataDirectory data;
+    data.Write("Rewards.json", R"({"levelRewards": [{"level": 1, "goldReward": 7}]})");
+    LevelRewardConfig* rewards = LevelDataLoader::LoadRewardConfig("Rewards.json");
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_EQ(rewards->GetGoldReward(1), 7);
+    eng::Ref<LevelRewardConfig> held = rewards;
+    eng::Destroy(rewards);
+    Step();
+    EXPECT_FALSE(held);  // owned by the engine like any other asset
+}
+
+TEST_F(LevelDataLoaderTest, AMissingFileIsReportedOnceAndTheGameStillStarts) {
+    DataDirectory data;
+    LevelBulletSpawnConfig* shells = LevelDataLoader::LoadBulletSpawnConfig("Missing.json");
+    LevelRewardConfig* rewards = LevelDataLoader::LoadRewardConfig("Gone.json");
+    EXPECT_EQ(log.Messages(eng::LogLevel::Warning),
+              (Lines{"Level data file 'Missing.json' cannot be read from \"" + data.Path() +
+                         "/Missing.json\"; nothing is loaded from it.",
+                     "Level data file 'Gone.json' cannot be read from \"" + data.Path() + "/Gone.json\"; nothing is loaded from it."}));
+    ASSERT_NE(shells, nullptr);
+    ASSERT_NE(rewards, nullptr);
+    EXPECT_TRUE(shells->LevelBulletCombinations().empty());
+    GameGlobalManager* run = CreateRunState([&](GameGlobalManager& m) { m.levelRewardConfig = rewards; });
+    Step();
+    run->DamageCharacter(GameCharacter::Enemy, 3);
+    EXPECT_EQ(run->CurrentLevel(), 2);
+    EXPECT_EQ(run->LastVictoryReward().Gold, 0);
+}
