@@ -260,11 +260,11 @@ void TweenSystem::MoveRoot(NodeId root, double elapsed, bool complete) {
         Finish(root);
     } else if (failed) {
         End(root, false);
+    } else if (complete) {
+        End(root, true);
     } else if (n.completeRequested) {
         n.completeRequested = false;
         MoveRoot(root, CompletionPoint(n), true);
-    } else if (complete) {
-        End(root, true);
     }
 }
 
