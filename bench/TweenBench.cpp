@@ -18,17 +18,22 @@ std::vector<eng::Transform*> MakeObjects(int count) {
     return objects;
 }
 
-// One frame with 1,000 position tweens running: no allocation is expected.
-void FrameWith1000PositionTweens(benchmark::State& state) {
-    eng::Engine engine;
-    for (eng::Transform* t : MakeObjects(1000))
-        eng::Tweens().Move(*t, {1, 2, 3}, 2.0f).SetEase(eng::Ease::OutQuad).SetLoops(-1, eng::LoopType::Yoyo);
-    engine.Step(FrameDelta);  // every tween starts and reads its start value
+// Frames of the engine with 1,000 tweens running, after the one in which they all start.
+void MeasureFrames(benchmark::State& state, eng::Engine& engine) {
+    engine.Step(FrameDelta);
     {
         AllocationScope allocations(state);
         for (auto _ : state) engine.Step(FrameDelta);
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+}
+
+// One frame with 1,000 position tweens running: no allocation is expected.
+void FrameWith1000PositionTweens(benchmark::State& state) {
+    eng::Engine engine;
+    for (eng::Transform* t : MakeObjects(1000))
+        eng::Tweens().Move(*t, {1, 2, 3}, 2.0f).SetEase(eng::Ease::OutQuad).SetLoops(-1, eng::LoopType::Yoyo);
+    MeasureFrames(state, engine);
 }
 BENCHMARK(FrameWith1000PositionTweens);
 
@@ -43,12 +48,7 @@ void FrameWith1000Sequences(benchmark::State& state) {
             .Append(eng::Tweens().Move(*t, {0, 0, 0}, 0.5f).SetEase(curve))
             .SetLoops(-1);
     }
-    engine.Step(FrameDelta);
-    {
-        AllocationScope allocations(state);
-        for (auto _ : state) engine.Step(FrameDelta);
-    }
-    state.SetItemsProcessed(state.iterations() * 1000);
+    MeasureFrames(state, engine);
 }
 BENCHMARK(FrameWith1000Sequences);
 

@@ -37,6 +37,7 @@ public:
 private:
     friend class TweenSystem;
     explicit Sequence(detail::TweenLink* link) : Tween(link) {}
+    TweenSystem* Builder() const;  // null, with a warning, once ended
     Sequence& Chain(Tween&) { return *this; }
 };
 

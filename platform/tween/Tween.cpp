@@ -36,6 +36,11 @@ Tween::~Tween() { detail::ReleaseLink(link_); }
 
 TweenSystem* Tween::System() const { return link_ ? link_->system : nullptr; }
 
+TweenNode* Tween::Node() const {
+    TweenSystem* system = System();
+    return system ? &system->At(link_->node) : nullptr;
+}
+
 bool Tween::IsActive() const { return System() != nullptr; }
 
 bool Tween::IsPlaying() const {
@@ -46,93 +51,84 @@ bool Tween::IsPlaying() const {
 bool Tween::IsComplete() const { return link_ && link_->completed; }
 
 float Tween::Duration() const {
-    TweenSystem* system = System();
-    return system ? static_cast<float>(system->At(link_->node).duration) : 0.0f;
+    const TweenNode* n = Node();
+    return n ? static_cast<float>(n->duration) : 0.0f;
 }
 
 Tween& Tween::SetEase(Ease ease) {
-    if (TweenSystem* system = System()) {
-        TweenNode& n = system->At(link_->node);
-        n.ease = ease;
-        n.curve.reset();
+    if (TweenNode* n = Node()) {
+        n->ease = ease;
+        n->curve.reset();
     }
     return *this;
 }
 
 Tween& Tween::SetEase(const EaseCurve& curve) {
-    if (TweenSystem* system = System()) {
-        TweenNode& n = system->At(link_->node);
-        n.ease = Ease::Linear;
+    if (TweenNode* n = Node()) {
+        n->ease = Ease::Linear;
         if (curve.IsEmpty()) {
-            n.curve.reset();
+            n->curve.reset();
         } else {
-            n.curve = curve;
+            n->curve = curve;
         }
     }
     return *this;
 }
 
 Tween& Tween::SetLoops(int loops, LoopType type) {
-    TweenSystem* system = System();
-    if (system && system->CanChangeTiming(system->At(link_->node), "loops")) {
-        TweenNode& n = system->At(link_->node);
-        n.loops = loops < 0 ? -1 : std::max(loops, 1);
-        n.loopType = type;
+    TweenNode* n = Node();
+    if (n && System()->CanChangeTiming(*n, "loops")) {
+        n->loops = loops < 0 ? -1 : std::max(loops, 1);
+        n->loopType = type;
     }
     return *this;
 }
 
 Tween& Tween::SetDelay(float seconds) {
-    TweenSystem* system = System();
-    if (system && system->CanChangeTiming(system->At(link_->node), "delay")) {
-        TweenNode& n = system->At(link_->node);
-        n.delay = seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
-    }
+    TweenNode* n = Node();
+    if (n && System()->CanChangeTiming(*n, "delay")) n->delay = seconds > 0.0f && std::isfinite(seconds) ? seconds : 0.0f;
     return *this;
 }
 
 Tween& Tween::SetRealTime(bool realTime) {
-    if (TweenSystem* system = System()) {
-        TweenNode& n = system->At(link_->node);
-        if (n.parent != detail::NoNode) {
-            Log::Warning("A tween inside a sequence follows the sequence's clock; set real time on the sequence.",
-                         n.target.GetObject());
-        } else {
-            n.realTime = realTime;
-        }
+    TweenNode* n = Node();
+    if (!n) return *this;
+    if (n->parent != detail::NoNode) {
+        Log::Warning("A tween inside a sequence follows the sequence's clock; set real time on the sequence.", n->target.GetObject());
+    } else {
+        n->realTime = realTime;
     }
     return *this;
 }
 
 Tween& Tween::SetTarget(Object& target) {
-    if (TweenSystem* system = System()) {
-        TweenNode& n = system->At(link_->node);
-        if (n.IsTransformTween()) {
-            Log::Warning("A transform tween belongs to its transform; its target cannot change.", &target);
-        } else {
-            n.target = &target;
-        }
+    TweenNode* n = Node();
+    if (!n) return *this;
+    if (n->IsTransformTween()) {
+        Log::Warning("A transform tween belongs to its transform; its target cannot change.", &target);
+    } else {
+        n->target = &target;
     }
     return *this;
 }
 
 Tween& Tween::OnUpdate(std::function<void()> callback) {
-    if (TweenSystem* system = System()) system->At(link_->node).onUpdate = std::move(callback);
+    if (TweenNode* n = Node()) n->onUpdate = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnComplete(std::function<void()> callback) {
-    if (TweenSystem* system = System()) system->At(link_->node).onComplete = std::move(callback);
+    if (TweenNode* n = Node()) n->onComplete = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnKill(std::function<void()> callback) {
-    if (TweenSystem* system = System()) system->At(link_->node).onKill = std::move(callback);
+    if (TweenNode* n = Node()) n->onKill = std::move(callback);
     return *this;
 }
 
 Tween& Tween::OnEnd(std::function<void()> callback) {
-    if (TweenSystem* system = System()) system->At(link_->node).onEnd = std::move(callback);
+    if (TweenNode* n = Node()) n->onEnd = std::move(callback);
     return *this;
 }
 

@@ -21,6 +21,7 @@ class TweenSystem;
 class TweenWait;
 namespace detail {
 struct TweenLink;
+struct TweenNode;
 }
 
 enum class LoopType {
@@ -81,7 +82,8 @@ public:
 protected:
     friend class TweenSystem;
     explicit Tween(detail::TweenLink* link);
-    TweenSystem* System() const;  // null once ended
+    TweenSystem* System() const;        // null once ended
+    detail::TweenNode* Node() const;    // null once ended
 
     detail::TweenLink* link_ = nullptr;
 };

@@ -29,10 +29,8 @@ double TweenNode::Total() const {
 float TweenNode::Eased(float fraction) const { return curve ? curve->Evaluate(fraction) : EaseValue(ease, fraction); }
 
 void CaptureStart(TweenNode& n) {
-    if (!n.IsTransformTween()) {
-        if (n.fromGiven) return;
-        if (n.kind == TweenKind::Float) n.from.x = n.getFloat();
-        if (n.kind == TweenKind::Vector) n.from = n.getVector();
+    if (n.kind == TweenKind::Value) {
+        if (!n.fromGiven) n.from = n.getValue();
         return;
     }
     auto* t = static_cast<Transform*>(n.target.Get());
@@ -52,12 +50,8 @@ void CaptureStart(TweenNode& n) {
 }
 
 void ApplyValue(TweenNode& n, float e) {
-    if (n.kind == TweenKind::Float) {
-        n.setFloat(Lerp(n.from.x, n.to.x, e));
-        return;
-    }
-    if (n.kind == TweenKind::Vector) {
-        n.setVector(n.from + (n.to - n.from) * e);
+    if (n.kind == TweenKind::Value) {
+        n.setValue(n.from + (n.to - n.from) * e);
         return;
     }
     auto* t = static_cast<Transform*>(n.target.Get());

@@ -26,7 +26,7 @@ void ReleaseLink(TweenLink* link);
 
 enum class TweenKind : std::uint8_t {
     Position, LocalPosition, PositionX, Rotation, LocalRotation, EulerAngles, LocalEulerAngles, LocalScale,
-    Float, Vector,
+    Value,
     Sequence, Callback,
 };
 
@@ -65,16 +65,15 @@ struct TweenNode {
     Ease ease = Ease::Linear;
     std::optional<EaseCurve> curve;
 
-    // The value: transforms and Euler angles in xyz, rotations as quaternions (x, y, z, w).
+    // The value: positions, scales and Euler angles in xyz, rotations as quaternions (x, y, z, w),
+    // floats in x.
     Ref<Object> target;
     Vec4 from{0.0f};
     Vec4 to{0.0f};
     bool fromGiven = false;
     RotateMode rotateMode = RotateMode::Shortest;
-    std::function<float()> getFloat;
-    std::function<void(float)> setFloat;
-    std::function<Vec4()> getVector;
-    std::function<void(Vec4)> setVector;
+    std::function<Vec4()> getValue;  // none when the start value is given
+    std::function<void(Vec4)> setValue;
 
     // A sequence: children by start time; `joinAt` is where the child placed last starts.
     std::vector<SequenceChild> children;
@@ -84,7 +83,7 @@ struct TweenNode {
     std::function<void()> onUpdate, onComplete, onKill, onEnd;
 
     bool IsValueTween() const { return kind < TweenKind::Sequence; }
-    bool IsTransformTween() const { return kind < TweenKind::Float; }
+    bool IsTransformTween() const { return kind < TweenKind::Value; }
     // The whole timeline; an endless loop of nothing is nothing.
     double Total() const;
     float Eased(float fraction) const;

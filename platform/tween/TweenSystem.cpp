@@ -129,17 +129,26 @@ Tween TweenSystem::Scale(Transform& target, Vec3 to, float duration) {
     return NewTransformTween(TweenKind::LocalScale, target, Vec4(to, 0.0f), duration);
 }
 
+Tween TweenSystem::NewValueTween(std::function<Vec4()> getter, std::function<void(Vec4)> setter, const Vec4* from, Vec4 to,
+                                 float duration) {
+    const NodeId id = NewTween(TweenKind::Value, duration, nullptr);
+    TweenNode& n = At(id);
+    n.getValue = std::move(getter);
+    n.setValue = std::move(setter);
+    n.fromGiven = from != nullptr;
+    if (from) n.from = *from;
+    n.to = to;
+    return Handle(id);
+}
+
+// Floats ride in the x of a value tween.
 Tween TweenSystem::Float(std::function<float()> getter, std::function<void(float)> setter, float to, float duration) {
     if (!getter || !setter) {
         Log::Warning("A float tween needs both a getter and a setter; none was started.");
         return {};
     }
-    const NodeId id = NewTween(TweenKind::Float, duration, nullptr);
-    TweenNode& n = At(id);
-    n.getFloat = std::move(getter);
-    n.setFloat = std::move(setter);
-    n.to.x = to;
-    return Handle(id);
+    return NewValueTween([get = std::move(getter)] { return Vec4(get(), 0.0f, 0.0f, 0.0f); },
+                         [set = std::move(setter)](Vec4 v) { set(v.x); }, nullptr, Vec4(to, 0.0f, 0.0f, 0.0f), duration);
 }
 
 Tween TweenSystem::Float(float from, float to, float duration, std::function<void(float)> setter) {
@@ -147,13 +156,8 @@ Tween TweenSystem::Float(float from, float to, float duration, std::function<voi
         Log::Warning("A float tween needs a setter; none was started.");
         return {};
     }
-    const NodeId id = NewTween(TweenKind::Float, duration, nullptr);
-    TweenNode& n = At(id);
-    n.setFloat = std::move(setter);
-    n.from.x = from;
-    n.to.x = to;
-    n.fromGiven = true;
-    return Handle(id);
+    const Vec4 start(from, 0.0f, 0.0f, 0.0f);
+    return NewValueTween(nullptr, [set = std::move(setter)](Vec4 v) { set(v.x); }, &start, Vec4(to, 0.0f, 0.0f, 0.0f), duration);
 }
 
 Tween TweenSystem::Color(std::function<Vec4()> getter, std::function<void(Vec4)> setter, Vec4 to, float duration) {
@@ -161,12 +165,7 @@ Tween TweenSystem::Color(std::function<Vec4()> getter, std::function<void(Vec4)>
         Log::Warning("A colour tween needs both a getter and a setter; none was started.");
         return {};
     }
-    const NodeId id = NewTween(TweenKind::Vector, duration, nullptr);
-    TweenNode& n = At(id);
-    n.getVector = std::move(getter);
-    n.setVector = std::move(setter);
-    n.to = to;
-    return Handle(id);
+    return NewValueTween(std::move(getter), std::move(setter), nullptr, to, duration);
 }
 
 Tween TweenSystem::Color(Vec4 from, Vec4 to, float duration, std::function<void(Vec4)> setter) {
@@ -174,13 +173,7 @@ Tween TweenSystem::Color(Vec4 from, Vec4 to, float duration, std::function<void(
         Log::Warning("A colour tween needs a setter; none was started.");
         return {};
     }
-    const NodeId id = NewTween(TweenKind::Vector, duration, nullptr);
-    TweenNode& n = At(id);
-    n.setVector = std::move(setter);
-    n.from = from;
-    n.to = to;
-    n.fromGiven = true;
-    return Handle(id);
+    return NewValueTween(nullptr, std::move(setter), &from, to, duration);
 }
 
 Sequence TweenSystem::CreateSequence() { return Sequence(At(NewTween(TweenKind::Sequence, 0.0f, nullptr)).link); }

@@ -81,6 +81,8 @@ private:
     NodeId NewNode(detail::TweenKind kind);
     NodeId NewTween(detail::TweenKind kind, float duration, Object* target);
     Tween NewTransformTween(detail::TweenKind kind, Transform& target, Vec4 to, float duration);
+    Tween NewValueTween(std::function<Vec4()> getter, std::function<void(Vec4)> setter, const Vec4* from, Vec4 to,
+                        float duration);
     Tween Handle(NodeId id) const;
 
     // timeline

@@ -9,7 +9,18 @@ using namespace eng;
 
 namespace {
 
-class LoopTest : public TweenTest {};
+class LoopTest : public TweenTest {
+protected:
+    // Steps a frame per entry and checks local x and scale x after each.
+    void ExpectFrames(const Transform& t, const std::vector<float>& x, const std::vector<float>& scale) {
+        for (std::size_t frame = 0; frame < x.size(); ++frame) {
+            Frame();
+            SCOPED_TRACE(Format("frame {0}", static_cast<int>(frame) + 1));
+            EXPECT_NEAR(t.LocalPosition().x, x[frame], 1e-5f);
+            EXPECT_NEAR(t.LocalScale().x, scale[frame], 1e-5f);
+        }
+    }
+};
 
 struct LoopCase {
     const char* name;
@@ -60,14 +71,7 @@ TEST_F(LoopTest, ARestartingSequencePlaysFromItsStartEveryLoop) {
         .Append(tweens.Scale(t, {2, 2, 2}, 0.25f))
         .AppendCallback([&] { ++loopsDone; })
         .SetLoops(3);
-    const float expectedX[] = {0.5f, 1, 0.5f, 0, 0, 0, 0.5f, 1};
-    const float expectedScale[] = {1, 1, 1, 1, 1.5f, 2, 1, 1};
-    for (int frame = 0; frame < 8; ++frame) {
-        Frame();
-        SCOPED_TRACE(Format("frame {0}", frame + 1));
-        EXPECT_NEAR(t.LocalPosition().x, expectedX[frame], 1e-5f);
-        EXPECT_NEAR(t.LocalScale().x, expectedScale[frame], 1e-5f);
-    }
+    ExpectFrames(t, {0.5f, 1, 0.5f, 0, 0, 0, 0.5f, 1}, {1, 1, 1, 1, 1.5f, 2, 1, 1});
     EXPECT_EQ(loopsDone, 1);
     Frame(10);
     EXPECT_EQ(loopsDone, 3);
@@ -83,14 +87,7 @@ TEST_F(LoopTest, AYoyoSequencePlaysBackward) {
         .AppendCallback([&] { marks.push_back(Format("mid@{0}", engine.GetTime().time)); })
         .Append(tweens.Scale(t, {2, 2, 2}, 0.25f))
         .SetLoops(2, LoopType::Yoyo);
-    const float expectedX[] = {0.5f, 1, 1, 1, 1, 1, 0.5f, 0};
-    const float expectedScale[] = {1, 1, 1.5f, 2, 1.5f, 1, 1, 1};
-    for (int frame = 0; frame < 8; ++frame) {
-        Frame();
-        SCOPED_TRACE(Format("frame {0}", frame + 1));
-        EXPECT_NEAR(t.LocalPosition().x, expectedX[frame], 1e-5f);
-        EXPECT_NEAR(t.LocalScale().x, expectedScale[frame], 1e-5f);
-    }
+    ExpectFrames(t, {0.5f, 1, 1, 1, 1, 1, 0.5f, 0}, {1, 1, 1.5f, 2, 1.5f, 1, 1, 1});
     EXPECT_EQ(marks, (std::vector<std::string>{"mid@0.25", "mid@0.75"}));  // passed going and coming back
     EXPECT_TRUE(s.IsComplete());
 }
@@ -133,4 +130,18 @@ TEST_F(LoopTest, EndlessLoopsNeverCompleteUntilAskedTo) {
     ring.Complete();  // ends its current cycle
     EXPECT_TRUE(ring.IsComplete());
     ExpectSameRotation(phone.Rotation(), rest);
+}
+
+TEST_F(LoopTest, ALoopingPartOfAYoyoSequencePlaysItsLoopsBackward) {
+    float value = -1;
+    Sequence inner = tweens.CreateSequence();
+    inner.Append(tweens.Float(0.0f, 1.0f, 0.25f, [&](float v) { value = v; })).SetLoops(2);
+    Sequence outer = tweens.CreateSequence();
+    outer.Append(inner).SetLoops(2, LoopType::Yoyo);
+    const float expected[] = {0.5f, 1, 0.5f, 1, 0.5f, 1, 0.5f, 0};
+    for (std::size_t frame = 0; frame < std::size(expected); ++frame) {
+        Frame();
+        EXPECT_FLOAT_EQ(value, expected[frame]) << "frame " << frame + 1;
+    }
+    EXPECT_TRUE(outer.IsComplete());
 }

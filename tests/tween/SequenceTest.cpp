@@ -175,4 +175,10 @@ TEST_F(SequenceTest, MisplacedTweensAreRefusedWithAWarning) {
     EXPECT_FLOAT_EQ(s.Duration(), 0.5f);
     once.SetLoops(3);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "The loops of a tween cannot change once it has started or has been placed in a sequence."));
+    Frame(4);
+    ASSERT_TRUE(s.IsComplete());
+    Tween late = Value(value, 1.0f);
+    s.Append(late);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "A sequence that has ended cannot take more tweens or callbacks."));
+    EXPECT_TRUE(late.IsActive());  // it plays on its own
 }
