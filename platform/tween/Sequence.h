@@ -13,7 +13,8 @@ class Sequence : public Tween {
 public:
     Sequence() = default;
 
-    // A tween can be placed once, before it and the sequence have started.
+    // A tween can be placed once, before it and the sequence have started. A callback runs
+    // whenever the timeline passes its time, in either direction (a yoyo loop passes it twice).
     Sequence& Append(const Tween& tween);          // at the current end
     Sequence& Join(const Tween& tween);            // together with the tween placed last
     Sequence& Insert(float time, const Tween& tween);

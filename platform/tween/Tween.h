@@ -82,13 +82,14 @@ public:
 protected:
     friend class TweenSystem;
     explicit Tween(detail::TweenLink* link);
-    TweenSystem* System() const;        // null once ended
-    detail::TweenNode* Node() const;    // null once ended
+    TweenSystem* System() const;      // null once ended
+    detail::TweenNode* Node() const;  // null once ended
 
     detail::TweenLink* link_ = nullptr;
 };
 
 // Waits until a tween or sequence has completed or has been killed; yields true for a completion.
+// Tweens move after the routines, so the routine resumes on the frame after the end.
 class TweenWait : public RoutineWaitBase {
 public:
     explicit TweenWait(Tween tween) : tween_(std::move(tween)) {}
