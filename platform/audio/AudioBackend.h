@@ -28,7 +28,8 @@ struct AudioListenerPose {
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // `startSeconds` into the clip; the clip outlives the voice.
+    // Starts `startSeconds` into the clip. A backend copies what it needs from the clip here: the
+    // clip may be destroyed while the voice plays (the mixer then stops the voice next frame).
     virtual void StartVoice(std::uint32_t voice, const AudioClip& clip, double startSeconds,
                             const AudioVoiceParams& params) = 0;
     virtual void UpdateVoice(std::uint32_t voice, const AudioVoiceParams& params) = 0;

@@ -44,6 +44,13 @@ struct NoiseLayer {
     Color color = Color::White;
 };
 
+// The last touch of every sound: fade out the tail (no click at the end), set the level.
+SynthBuffer Finished(SynthBuffer out, float peak, float fadeOut = 0.0f) {
+    out.FadeOut(fadeOut);
+    out.Normalize(peak);
+    return out;
+}
+
 SynthBuffer Noise(const NoiseLayer& n, std::uint32_t seed) {
     SynthBuffer out(n.seconds);
     SynthNoise noise(seed);
@@ -100,9 +107,7 @@ SynthBuffer Shot() {
     out.Mix(Tone({0.9f, Waveform::Sine, 90.0f, 38.0f, 0.3f, 0.22f, 0.002f}), 0.9f);
     out.Mix(Noise({1.6f, Kind::LowPass, 500.0f, 0.7f, 0.45f, 0.02f, 0.0f, 0.0f, Color::Brown}, 13), 0.35f);
     out.SoftClip(2.5f);
-    out.FadeOut(0.1f);
-    out.Normalize(0.95f);
-    return out;
+    return Finished(std::move(out), 0.95f, 0.1f);
 }
 
 // A small mechanical click: a bright noise tick over a few metal partials.
@@ -117,8 +122,7 @@ SynthBuffer BlankClick() {
     SynthBuffer out(0.3f);
     out.Mix(Click(3500.0f, {{2300.0f, 1.0f, 0.03f}, {4100.0f, 0.6f, 0.02f}, {6900.0f, 0.3f, 0.012f}}, 21), 1.0f);
     out.Mix(Click(2800.0f, {{1900.0f, 1.0f, 0.02f}, {3700.0f, 0.5f, 0.015f}}, 22), 0.5f, 0.045f);
-    out.Normalize(0.7f);
-    return out;
+    return Finished(std::move(out), 0.7f);
 }
 
 // Metal sliding on metal, swelling and fading over `seconds`.
@@ -141,9 +145,7 @@ SynthBuffer BoltPull() {
     out.Mix(Clack(1800.0f, 200.0f, 31), 1.0f);
     out.Mix(Slide(0.16f, 2600.0f, 32), 0.3f, 0.03f);
     out.Mix(Clack(1400.0f, 160.0f, 33), 1.0f, 0.24f);
-    out.FadeOut(0.05f);
-    out.Normalize(0.85f);
-    return out;
+    return Finished(std::move(out), 0.85f, 0.05f);
 }
 
 SynthBuffer ShellLoad() {
@@ -151,9 +153,7 @@ SynthBuffer ShellLoad() {
     out.Mix(Slide(0.12f, 3000.0f, 41), 0.35f);
     out.Mix(Noise({0.05f, Kind::BandPass, 2500.0f, 2.0f, 0.006f}, 42), 1.0f, 0.12f);
     out.Mix(Tone({0.15f, Waveform::Sine, 300.0f, 260.0f, 0.02f, 0.02f}), 0.6f, 0.12f);
-    out.FadeOut(0.04f);
-    out.Normalize(0.7f);
-    return out;
+    return Finished(std::move(out), 0.7f, 0.04f);
 }
 
 SynthBuffer ShellDrop() {
@@ -167,9 +167,7 @@ SynthBuffer ShellDrop() {
         out.Mix(Noise({0.02f, Kind::HighPass, 4000.0f, 0.7f, 0.002f}, 50 + static_cast<std::uint32_t>(k)), gains[k] * 0.5f,
                 times[k]);
     }
-    out.FadeOut(0.05f);
-    out.Normalize(0.6f);
-    return out;
+    return Finished(std::move(out), 0.6f, 0.05f);
 }
 
 SynthBuffer AmmoBoxDrop() {
@@ -182,9 +180,7 @@ SynthBuffer AmmoBoxDrop() {
         out.Mix(Ring(0.15f, {{f, 1.0f, 0.02f}, {f * 1.7f, 0.5f, 0.012f}}), 0.25f / (1.0f + 0.4f * static_cast<float>(k)),
                 rattle[k]);
     }
-    out.FadeOut(0.05f);
-    out.Normalize(0.85f);
-    return out;
+    return Finished(std::move(out), 0.85f, 0.05f);
 }
 
 // One "lub-dub".
@@ -200,9 +196,7 @@ SynthBuffer Heartbeat(int beats, float interval) {
     SynthBuffer out(static_cast<float>(beats) * interval);
     const SynthBuffer beat = Beat();
     for (int k = 0; k < beats; ++k) out.Mix(beat, 1.0f, static_cast<float>(k) * interval);
-    out.FadeOut(0.02f);
-    out.Normalize(0.9f);
-    return out;
+    return Finished(std::move(out), 0.9f, 0.02f);
 }
 
 SynthBuffer PhoneRing() {
@@ -211,8 +205,7 @@ SynthBuffer PhoneRing() {
     const SynthBuffer bellA = Ring(0.5f, {{1180.0f, 1.0f, 0.08f}, {2930.0f, 0.5f, 0.05f}, {4420.0f, 0.25f, 0.03f}});
     const SynthBuffer bellB = Ring(0.5f, {{1330.0f, 1.0f, 0.08f}, {3050.0f, 0.5f, 0.05f}, {4800.0f, 0.25f, 0.03f}});
     for (int k = 0; k < 48; ++k) out.Mix(k % 2 ? bellB : bellA, 1.0f, static_cast<float>(k) / 25.0f);
-    out.Normalize(0.8f);
-    return out;
+    return Finished(std::move(out), 0.8f);
 }
 
 SynthBuffer HangUp() {
@@ -220,9 +213,7 @@ SynthBuffer HangUp() {
     out.Mix(Tone({0.3f, Waveform::Sine, 180.0f, 120.0f, 0.05f, 0.04f, 0.001f}), 1.0f);
     out.Mix(Noise({0.1f, Kind::LowPass, 2000.0f, 0.7f, 0.015f}, 81), 0.7f);
     out.Mix(Noise({0.03f, Kind::BandPass, 4000.0f, 2.0f, 0.004f}, 82), 0.4f, 0.08f);
-    out.FadeOut(0.05f);
-    out.Normalize(0.75f);
-    return out;
+    return Finished(std::move(out), 0.75f, 0.05f);
 }
 
 SynthBuffer DialogueBlip() {
@@ -230,25 +221,19 @@ SynthBuffer DialogueBlip() {
     SynthOscillator osc(Waveform::Square, Rate);
     SynthFilter soften(Kind::LowPass, Rate, 2500.0f);
     for (int i = 0; i < out.Size(); ++i) out[i] = soften.Process(osc.Next(620.0f)) * Strike(out.TimeAt(i), 0.003f, 0.02f);
-    out.FadeOut(0.01f);
-    out.Normalize(0.5f);
-    return out;
+    return Finished(std::move(out), 0.5f, 0.01f);
 }
 
 SynthBuffer UiHover() {
     SynthBuffer out = Ring(0.05f, {{1800.0f, 1.0f, 0.008f}, {2700.0f, 0.5f, 0.006f}});
-    out.FadeOut(0.005f);
-    out.Normalize(0.35f);
-    return out;
+    return Finished(std::move(out), 0.35f, 0.005f);
 }
 
 SynthBuffer UiClick() {
     SynthBuffer out(0.1f);
     out.Mix(Noise({0.03f, Kind::BandPass, 2000.0f, 1.2f, 0.005f}, 91), 1.0f);
     out.Mix(Tone({0.1f, Waveform::Sine, 800.0f, 600.0f, 0.02f, 0.02f}), 0.5f);
-    out.FadeOut(0.01f);
-    out.Normalize(0.6f);
-    return out;
+    return Finished(std::move(out), 0.6f, 0.01f);
 }
 
 SynthBuffer Footstep(std::uint32_t seed, float weight) {
@@ -265,8 +250,7 @@ SynthBuffer Walk() {
     const float gains[] = {0.9f, 1.0f, 0.85f, 0.95f};
     for (int k = 0; k < 4; ++k)
         out.Mix(Footstep(101 + static_cast<std::uint32_t>(k), k % 2 ? 0.92f : 1.0f), gains[k], 0.55f * static_cast<float>(k));
-    out.Normalize(0.75f);
-    return out;
+    return Finished(std::move(out), 0.75f);
 }
 
 SynthBuffer KnockOnce(std::uint32_t seed) {
@@ -281,9 +265,7 @@ SynthBuffer KnockOnce(std::uint32_t seed) {
 SynthBuffer Knock() {
     SynthBuffer out(1.0f);
     for (int k = 0; k < 3; ++k) out.Mix(KnockOnce(111 + 3 * static_cast<std::uint32_t>(k)), k == 2 ? 0.9f : 1.0f, 0.2f * static_cast<float>(k));
-    out.FadeOut(0.05f);
-    out.Normalize(0.85f);
-    return out;
+    return Finished(std::move(out), 0.85f, 0.05f);
 }
 
 SynthBuffer SitDown() {
@@ -300,23 +282,19 @@ SynthBuffer SitDown() {
     out.Mix(creak, 0.5f, 0.3f);
     out.Mix(Tone({0.4f, Waveform::Sine, 80.0f, 55.0f, 0.08f, 0.08f, 0.003f}), 1.0f, 0.55f);
     out.Mix(Noise({0.3f, Kind::LowPass, 400.0f, 0.7f, 0.05f}, 122), 0.8f, 0.55f);
-    out.FadeOut(0.1f);
-    out.Normalize(0.8f);
-    return out;
+    return Finished(std::move(out), 0.8f, 0.1f);
 }
 
 SynthBuffer BodyDrag() {
     SynthBuffer out = Noise({2.0f, Kind::LowPass, 600.0f, 0.7f, 1000.0f, 0.0f, 0.0f, 0.0f, Color::Brown}, 131);
-    const SynthBuffer scrape = Noise({2.0f, Kind::BandPass, 1500.0f, 2.0f, 1000.0f, 0.0f}, 132);
+    const SynthBuffer scrape = Noise({2.0f, Kind::BandPass, 1500.0f, 2.0f, 1000.0f, 0.0f, 0.0f, 0.0f, Color::Pink}, 132);
     for (int i = 0; i < out.Size(); ++i) {
         const float t = out.TimeAt(i);
         const float swell = 0.5f + 0.5f * std::sin(6.2831853f * 1.3f * t);
         out[i] = (out[i] + 0.3f * scrape[i] * swell * swell) * swell;
     }
     out.FadeIn(0.15f);
-    out.FadeOut(0.4f);
-    out.Normalize(0.7f);
-    return out;
+    return Finished(std::move(out), 0.7f, 0.4f);
 }
 
 SynthBuffer BellNote(float f, float seconds) {
@@ -327,9 +305,7 @@ SynthBuffer RewardChime() {
     SynthBuffer out(2.5f);
     const float notes[] = {220.0f, 261.63f, 329.63f};  // A minor, struck one after another
     for (int k = 0; k < 3; ++k) out.Mix(BellNote(notes[k] * (1.0f + 0.002f * static_cast<float>(k)), 2.5f), 1.0f, 0.12f * static_cast<float>(k));
-    out.FadeOut(0.3f);
-    out.Normalize(0.7f);
-    return out;
+    return Finished(std::move(out), 0.7f, 0.3f);
 }
 
 // A pad note: detuned saws through a soft low-pass, swelling in and fading out.
@@ -384,8 +360,7 @@ SynthBuffer MusicLoop() {
             out.Mix(kick, 0.45f, start + 2.0f);
         }
     out.Crop(Loop, Loop);
-    out.Normalize(0.6f);
-    return out;
+    return Finished(std::move(out), 0.6f);
 }
 
 SynthBuffer Render(SynthSound sound) {
@@ -403,11 +378,7 @@ SynthBuffer Render(SynthSound sound) {
         case SynthSound::DialogueBlip: return DialogueBlip();
         case SynthSound::UiHover: return UiHover();
         case SynthSound::UiClick: return UiClick();
-        case SynthSound::Footstep: {
-            SynthBuffer step = Footstep(100, 1.0f);
-            step.Normalize(0.7f);
-            return step;
-        }
+        case SynthSound::Footstep: return Finished(Footstep(100, 1.0f), 0.7f);
         case SynthSound::Walk: return Walk();
         case SynthSound::Knock: return Knock();
         case SynthSound::SitDown: return SitDown();

@@ -7,9 +7,12 @@ namespace eng {
 namespace {
 float Fill(const Image& image) { return image.type == ImageType::Filled ? Clamp01(image.fillAmount) : 1.0f; }
 
-// Keeps the part of one extent that a fill of `amount` shows.
-void Crop(float& start, float& length, float amount, bool fromEnd) {
-    if (fromEnd) start += length * (1.0f - amount);
+// Keeps the part of a rectangle that the image's fill shows.
+void CropToFill(const Image& image, UiRect& r) {
+    const float amount = Fill(image);
+    float& start = image.fillMethod == FillMethod::Horizontal ? r.x : r.y;
+    float& length = image.fillMethod == FillMethod::Horizontal ? r.width : r.height;
+    if (image.fillOrigin == 1) start += length * (1.0f - amount);
     length *= amount;
 }
 }  // namespace
@@ -31,23 +34,13 @@ UiRect Image::DrawRect() const {
             r.height = h;
         }
     }
-    const float amount = Fill(*this);
-    if (fillMethod == FillMethod::Horizontal) {
-        Crop(r.x, r.width, amount, fillOrigin == 1);
-    } else {
-        Crop(r.y, r.height, amount, fillOrigin == 1);
-    }
+    CropToFill(*this, r);
     return r;
 }
 
 UiRect Image::UvRect() const {
     UiRect uv{0.0f, 0.0f, 1.0f, 1.0f};
-    const float amount = Fill(*this);
-    if (fillMethod == FillMethod::Horizontal) {
-        Crop(uv.x, uv.width, amount, fillOrigin == 1);
-    } else {
-        Crop(uv.y, uv.height, amount, fillOrigin == 1);
-    }
+    CropToFill(*this, uv);
     return uv;
 }
 

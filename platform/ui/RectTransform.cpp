@@ -15,8 +15,10 @@ namespace eng {
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     // The class is final, so an exact type test finds it, far cheaper than a dynamic cast.
-    for (const auto& c : object.Components())
-        if (typeid(*c) == typeid(RectTransform)) return static_cast<RectTransform*>(c.get());
+    for (const auto& c : object.Components()) {
+        Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(&component);
+    }
     return nullptr;
 }
 

@@ -21,42 +21,6 @@ void Text::SetStyle(const TextStyle& style) {
     SetColor(style.color);
 }
 
-void Text::SetFontSize(float size) {
-    TextStyle s = style_;
-    s.fontSize = size;
-    SetStyle(s);
-}
-
-void Text::SetAlignment(TextAnchor alignment) {
-    TextStyle s = style_;
-    s.alignment = alignment;
-    SetStyle(s);
-}
-
-void Text::SetLineSpacing(float lineSpacing) {
-    TextStyle s = style_;
-    s.lineSpacing = lineSpacing;
-    SetStyle(s);
-}
-
-void Text::SetWordWrap(bool wrap) {
-    TextStyle s = style_;
-    s.wordWrap = wrap;
-    SetStyle(s);
-}
-
-void Text::SetOverflow(TextOverflow overflow) {
-    TextStyle s = style_;
-    s.overflow = overflow;
-    SetStyle(s);
-}
-
-void Text::SetRichText(bool richText) {
-    TextStyle s = style_;
-    s.richText = richText;
-    SetStyle(s);
-}
-
 Font& Text::ResolvedFont() const {
     if (Font* font = font_.Get()) return *font;
     if (!defaultFont_) defaultFont_ = &TextSystem::Get().DefaultFont();

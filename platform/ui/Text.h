@@ -30,13 +30,13 @@ public:
     // Also sets the colour (the Graphic's) from the style.
     void SetStyle(const TextStyle& style);
     float FontSize() const { return style_.fontSize; }
-    void SetFontSize(float size);
+    void SetFontSize(float size) { SetStyleField(&TextStyle::fontSize, size); }
     TextAnchor Alignment() const { return style_.alignment; }
-    void SetAlignment(TextAnchor alignment);
-    void SetLineSpacing(float lineSpacing);
-    void SetWordWrap(bool wrap);
-    void SetOverflow(TextOverflow overflow);
-    void SetRichText(bool richText);
+    void SetAlignment(TextAnchor alignment) { SetStyleField(&TextStyle::alignment, alignment); }
+    void SetLineSpacing(float lineSpacing) { SetStyleField(&TextStyle::lineSpacing, lineSpacing); }
+    void SetWordWrap(bool wrap) { SetStyleField(&TextStyle::wordWrap, wrap); }
+    void SetOverflow(TextOverflow overflow) { SetStyleField(&TextStyle::overflow, overflow); }
+    void SetRichText(bool richText) { SetStyleField(&TextStyle::richText, richText); }
 
     // The font set on this label, else the engine's default font.
     Font& ResolvedFont() const;
@@ -63,6 +63,12 @@ protected:
     }
 
 private:
+    template <class T>
+    void SetStyleField(T TextStyle::*field, T value) {
+        TextStyle style = style_;
+        style.*field = value;
+        SetStyle(style);
+    }
     void Relayout();
 
     std::string text_;

@@ -161,6 +161,19 @@ TEST(SynthTest, NoiseIsCentredAndBounded) {
     EXPECT_LE(high, 1.0f);
     EXPECT_LT(low, -0.99f);
     EXPECT_GT(high, 0.99f);
+    // Coloured noise stays within full scale too, and centred.
+    for (auto colour : {&SynthNoise::Pink, &SynthNoise::Brown}) {
+        double colourSum = 0.0;
+        float largest = 0.0f;
+        for (int i = 0; i < 100000; ++i) {
+            const float v = (noise.*colour)();
+            colourSum += v;
+            largest = std::max(largest, std::fabs(v));
+        }
+        EXPECT_NEAR(colourSum / 100000.0, 0.0, 0.05);
+        EXPECT_LE(largest, 1.0f);
+        EXPECT_GT(largest, 0.2f);
+    }
 }
 
 TEST(SynthTest, BuffersMixAtAnOffsetAndNormalize) {
