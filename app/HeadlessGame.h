@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommandLine.h"
+#include "PlayScript.h"
+
+// How one headless run ended.
+struct RunSummary {
+    std::string result;  // "won", "lost" or "stopped"
+    int levelsCompleted = 0;
+    int health = 0;
+    int gold = 0;
+    unsigned long long frames = 0;
+    double gameSeconds = 0.0;
+    std::uint64_t seed = 0;
+    std::string note;  // why a run stopped, when it did
+
+    std::string ToJson() const;
+};
+
+// Plays the real scene with the headless platform: frames stepped as fast as the machine allows
+// on simulated time, deterministic for a seed. The player's part is taken by a script or by an
+// autoplay policy that presses the same buttons a player would.
+class HeadlessGame {
+public:
+    static constexpr float FrameDelta = 1.0f / 60.0f;
+    static constexpr double MaxRunSeconds = 4.0 * 3600.0;   // of game time; a run longer than this is stuck
+    static constexpr double MaxIdleSeconds = 600.0;         // waiting for the player's turn
+
+    // Builds the scene to play (registered under the name given) into the current engine.
+    using SceneRegistration = std::function<void()>;
+
+    HeadlessGame(SceneRegistration registerScenes, std::string firstScene);
+
+    // One run. `trace` (may be null) receives every published record as a JSON line.
+    RunSummary Play(std::uint64_t seed, const std::vector<PlayCommand>* script, GameOptions::Autoplay policy, std::FILE* trace);
+
+private:
+    SceneRegistration registerScenes_;
+    std::string firstScene_;
+};
+
+// The whole --headless command: one run, a scripted run, or --runs N with a total. Returns the
+// process exit status.
+int RunHeadless(const GameOptions& options, HeadlessGame& game);
