@@ -54,7 +54,9 @@ RoutineHandle::RoutineHandle(RoutineState* state) : state_(state) {
     if (state_) ++state_->refs;
 }
 
-RoutineHandle::RoutineHandle(const RoutineHandle& other) : RoutineHandle(other.state_) {}
+// A routine belongs to the component that started it: a handle copied along with its component
+// (Instantiate) starts empty, so the copy can never stop the original's routine.
+RoutineHandle::RoutineHandle(const RoutineHandle& other) : RoutineHandle(detail::activeCloneMap ? nullptr : other.state_) {}
 
 RoutineHandle::~RoutineHandle() { Clear(); }
 

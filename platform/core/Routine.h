@@ -120,6 +120,7 @@ struct Routine::promise_type {
 
 // A weak handle to a started routine. It reads as set only while the routine runs, so a routine
 // that ended within its first step leaves a stored handle clear.
+// A copy made while its component is cloned starts empty.
 class RoutineHandle {
 public:
     RoutineHandle() = default;

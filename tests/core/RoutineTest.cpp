@@ -226,3 +226,14 @@ TEST_F(RoutineTest, WaitingForAnotherRoutine) {
     runner->StartRoutine(runner->WaitsForOther(other));
     EXPECT_EQ(runner->steps, (Steps{"other done"}));
 }
+
+TEST_F(RoutineTest, ACopiedComponentDoesNotTakeOverTheOriginalsRoutine) {
+    runner->handle = runner->StartRoutine(runner->WaitSeconds(1.0f));
+    Runner* copy = Instantiate(runner->GetGameObject())->GetComponent<Runner>();
+    EXPECT_FALSE(copy->handle);
+    copy->StopRoutine(copy->handle);
+    EXPECT_TRUE(runner->handle);
+    // Plain copies outside cloning still share the routine.
+    RoutineHandle shared = runner->handle;
+    EXPECT_TRUE(shared);
+}
