@@ -83,6 +83,19 @@ public:
         co_await Throws();
         steps.push_back("never");
     }
+    Routine Instant() {
+        ++instantCount;
+        co_return;
+    }
+    Routine ManyInstant(int n) {
+        for (int i = 0; i < n; ++i) co_await Instant();
+        steps.push_back("many done");
+    }
+    Routine Outer() {
+        co_await Parent();
+        steps.push_back("outer.out");
+    }
+    int instantCount = 0;
     Routine WaitsForOther(RoutineHandle other) {
         co_await WaitForRoutine(other);
         steps.push_back("other done");
@@ -154,6 +167,21 @@ TEST_F(RoutineTest, AwaitedRoutinesRunInsideTheirParent) {
     EXPECT_EQ(runner->steps, (Steps{"parent.in", "a.in", "a.out", "b.in"}));
     Step();
     EXPECT_EQ(runner->steps.back(), "parent.out");
+}
+
+TEST_F(RoutineTest, ChildrenEndingAtOnceLetTheParentGoStraightOn) {
+    // Many in a row: each child returns before the next begins, so the stack does not grow.
+    RoutineHandle h = runner->StartRoutine(runner->ManyInstant(100000));
+    EXPECT_FALSE(h);
+    EXPECT_EQ(runner->instantCount, 100000);
+    EXPECT_EQ(runner->steps, (Steps{"many done"}));
+}
+
+TEST_F(RoutineTest, AChildEndingAfterAWaitHandsBackThroughEveryLevel) {
+    RoutineHandle h = runner->StartRoutine(runner->Outer());
+    Step(2);
+    EXPECT_EQ(runner->steps, (Steps{"parent.in", "a.in", "a.out", "b.in", "b.out", "parent.out", "outer.out"}));
+    EXPECT_FALSE(h);
 }
 
 TEST_F(RoutineTest, ConditionIsTestedEachFrame) {
