@@ -28,11 +28,7 @@ eng::Routine ShotGunReloadAnimator::PlayReload(int shellCount) {
         co_await PlayShellLoad(i, shellCount);
         if (!self) co_return;
     }
-    co_await PlayBoltPull({});
-}
-
-eng::Routine ShotGunReloadAnimator::PlayBolt(std::function<void()> onBoltPulled) {
-    co_await PlayBoltPull(std::move(onBoltPulled));
+    co_await PlayBolt();
 }
 
 eng::Routine ShotGunReloadAnimator::PlayShellLoad(int shellIndex, int shellCount) {
@@ -56,7 +52,7 @@ eng::Routine ShotGunReloadAnimator::PlayShellLoad(int shellIndex, int shellCount
     GameEventBus::Publish(ShotGunShellLoadCompletedEvent(gun, shellIndex, shellCount));
 }
 
-eng::Routine ShotGunReloadAnimator::PlayBoltPull(std::function<void()> onBoltPulled) {
+eng::Routine ShotGunReloadAnimator::PlayBolt(std::function<void()> onBoltPulled) {
     const eng::Ref<ShotGunReloadAnimator> self(this);
     const eng::Ref<eng::Transform> gun = shotGun;
     eng::GameObject* boltObject = gun ? gun->GetGameObject().FindChild(barrelGuardChildName) : nullptr;
@@ -72,11 +68,12 @@ eng::Routine ShotGunReloadAnimator::PlayBoltPull(std::function<void()> onBoltPul
 
     eng::TweenSystem& tweens = eng::Tweens();
     tweens.KillTweensOf(*bolt);
+    const float halfDuration = barrelGuardBoltHalfDuration;
     run.activeSequence = tweens.CreateSequence();
-    run.activeSequence.Append(tweens.MoveLocal(*bolt, pulledPosition, barrelGuardBoltHalfDuration).SetEase(barrelGuardBoltCurve))
+    run.activeSequence.Append(tweens.MoveLocal(*bolt, pulledPosition, halfDuration).SetEase(barrelGuardBoltCurve))
         .AppendCallback([gun, ejectsShell] { GameEventBus::Publish(ShotGunBoltPulledEvent(gun, ejectsShell)); });
     if (ejectsShell) run.activeSequence.AppendCallback(std::move(onBoltPulled));
-    run.activeSequence.Append(tweens.MoveLocal(*bolt, startPosition, barrelGuardBoltHalfDuration).SetEase(barrelGuardBoltCurve));
+    run.activeSequence.Append(tweens.MoveLocal(*bolt, startPosition, halfDuration).SetEase(barrelGuardBoltCurve));
     co_await run.activeSequence.WaitForCompletionOrKill();
     if (!self) co_return;
 

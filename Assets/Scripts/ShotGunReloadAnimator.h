@@ -32,7 +32,6 @@ protected:
 
 private:
     eng::Routine PlayShellLoad(int shellIndex, int shellCount);
-    eng::Routine PlayBoltPull(std::function<void()> onBoltPulled);
 
     // Run-time state; a copy of the component starts idle.
     struct Playback {

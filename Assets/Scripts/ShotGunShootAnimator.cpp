@@ -20,15 +20,28 @@ bool FiresLive(ShotGunShellKind kind) {
     return kind == ShotGunShellKind::Live || kind == ShotGunShellKind::EmpoweredLive || kind == ShotGunShellKind::Electric;
 }
 
+// Where a transform sits in its parent; shake and recoil leave the shotgun where they found it.
+struct LocalPose {
+    eng::Vec3 position;
+    eng::Quat rotation;
+
+    static LocalPose Of(const eng::Transform& t) { return {t.LocalPosition(), t.LocalRotation()}; }
+    void RestoreOn(eng::Transform* t) const {
+        if (!t) return;
+        t->SetLocalPosition(position);
+        t->SetLocalRotation(rotation);
+    }
+};
+
 // Out to the offset pose and back to the start pose, position and rotation moving together.
-eng::Sequence OutAndBack(eng::Transform& target, eng::Vec3 startPosition, eng::Quat startRotation, eng::Vec3 positionOffset,
-                         eng::Vec3 eulerOffset, float outDuration, float backDuration, const eng::EaseCurve& curve) {
+eng::Sequence OutAndBack(eng::Transform& target, const LocalPose& start, eng::Vec3 positionOffset, eng::Vec3 eulerOffset,
+                         float outDuration, float backDuration, const eng::EaseCurve& curve) {
     eng::TweenSystem& tweens = eng::Tweens();
     eng::Sequence sequence = tweens.CreateSequence();
-    sequence.Append(tweens.MoveLocal(target, startPosition + positionOffset, outDuration).SetEase(curve))
-        .Join(tweens.RotateLocal(target, startRotation * eng::Euler(eulerOffset), outDuration).SetEase(curve))
-        .Append(tweens.MoveLocal(target, startPosition, backDuration).SetEase(curve))
-        .Join(tweens.RotateLocal(target, startRotation, backDuration).SetEase(curve));
+    sequence.Append(tweens.MoveLocal(target, start.position + positionOffset, outDuration).SetEase(curve))
+        .Join(tweens.RotateLocal(target, start.rotation * eng::Euler(eulerOffset), outDuration).SetEase(curve))
+        .Append(tweens.MoveLocal(target, start.position, backDuration).SetEase(curve))
+        .Join(tweens.RotateLocal(target, start.rotation, backDuration).SetEase(curve));
     return sequence;
 }
 
@@ -94,20 +107,16 @@ eng::Routine ShotGunShootAnimator::PlayShake() {
     const eng::Ref<ShotGunShootAnimator> self(this);
     const eng::Ref<eng::Transform> gun = shotGun;
     if (!gun) co_return;
-    const eng::Vec3 startPosition = gun->LocalPosition();
-    const eng::Quat startRotation = gun->LocalRotation();
+    const LocalPose start = LocalPose::Of(*gun);
     eng::Tweens().KillTweensOf(*gun);
-    run.activeSequence = OutAndBack(*gun, startPosition, startRotation, shakeLocalPositionOffset, shakeLocalEulerOffset,
-                                    shakeLoopHalfDuration, shakeLoopHalfDuration, shakeCurve);
+    run.activeSequence = OutAndBack(*gun, start, shakeLocalPositionOffset, shakeLocalEulerOffset, shakeLoopHalfDuration,
+                                    shakeLoopHalfDuration, shakeCurve);
     run.activeSequence.SetLoops(GetShakeLoopCount(shakeDuration, shakeLoopHalfDuration));
     co_await run.activeSequence.WaitForCompletionOrKill();
     if (!self) co_return;
 
     run.activeSequence = {};
-    if (gun) {
-        gun->SetLocalPosition(startPosition);
-        gun->SetLocalRotation(startRotation);
-    }
+    start.RestoreOn(gun.Get());
 }
 
 eng::Routine ShotGunShootAnimator::PlayFireStep(eng::Vec3 positionOffset, eng::Vec3 eulerOffset, float outDuration,
@@ -115,23 +124,22 @@ eng::Routine ShotGunShootAnimator::PlayFireStep(eng::Vec3 positionOffset, eng::V
     const eng::Ref<ShotGunShootAnimator> self(this);
     const eng::Ref<eng::Transform> gun = shotGun;
     if (!gun) co_return;
-    const eng::Vec3 startPosition = gun->LocalPosition();
-    const eng::Quat startRotation = gun->LocalRotation();
+    const LocalPose start = LocalPose::Of(*gun);
     GameEventBus::Publish(ShotGunFiredEvent(lastPlayedShellKind, lastPlayedFireEffectContext, true));
 
     eng::TweenSystem& tweens = eng::Tweens();
     tweens.KillTweensOf(*gun);
-    run.activeSequence =
-        OutAndBack(*gun, startPosition, startRotation, positionOffset, eulerOffset, outDuration, returnDuration, curve);
-    // FindChild finds nothing for a blank name, which turns the kick off.
+    run.activeSequence = OutAndBack(*gun, start, positionOffset, eulerOffset, outDuration, returnDuration, curve);
+    // The kick part turns from the moment the recoil turns back. FindChild finds nothing for a
+    // blank name, which turns the kick off.
     eng::GameObject* kickObject = gun->GetGameObject().FindChild(childKickName);
     const eng::Ref<eng::Transform> kick = kickObject ? &kickObject->GetTransform() : nullptr;
     const eng::Quat kickStartRotation = kick ? kick->LocalRotation() : eng::Quat(1.0f, 0.0f, 0.0f, 0.0f);
     if (kick) {
         tweens.KillTweensOf(*kick);
+        const eng::Quat kickedRotation = kickStartRotation * eng::Euler(kickEulerOffset);
         eng::Sequence kickSequence = tweens.CreateSequence();
-        kickSequence
-            .Append(tweens.RotateLocal(*kick, kickStartRotation * eng::Euler(kickEulerOffset), childKickOutDuration).SetEase(childKickCurve))
+        kickSequence.Append(tweens.RotateLocal(*kick, kickedRotation, childKickOutDuration).SetEase(childKickCurve))
             .Append(tweens.RotateLocal(*kick, kickStartRotation, childKickReturnDuration).SetEase(childKickCurve));
         run.activeSequence.Insert(outDuration, kickSequence);
     }
@@ -139,10 +147,7 @@ eng::Routine ShotGunShootAnimator::PlayFireStep(eng::Vec3 positionOffset, eng::V
     if (!self) co_return;
 
     run.activeSequence = {};
-    if (gun) {
-        gun->SetLocalPosition(startPosition);
-        gun->SetLocalRotation(startRotation);
-    }
+    start.RestoreOn(gun.Get());
     if (kick) kick->SetLocalRotation(kickStartRotation);
 }
 

@@ -225,3 +225,13 @@ TEST_F(ReloadAnimatorTest, DestroyingTheAnimatorMidReloadLetsTheCallerGoOn) {
     EXPECT_TRUE(flow->finished);
     EXPECT_EQ(events.Names(), (std::vector<std::string>{"started 0/3"}));
 }
+
+TEST_F(ReloadAnimatorTest, ACopyOfTheShotGunDoesNotShareTheRunningTilt) {
+    Play(animator->PlayReload(1));
+    Step(3);
+    GameObject* copy = Instantiate(shotGun->GetGameObject());
+    EXPECT_EQ(copy->GetComponent<ShotGunReloadAnimator>()->shotGun.Get(), &copy->GetTransform());
+    Destroy(copy);  // its animator goes idle without cutting the original's tilt
+    FinishPlaying();
+    ExpectDuration(events.TimeOf("completed 0/1") - startedAt, 0.16, 1);
+}
