@@ -14,6 +14,11 @@ void SuspendOn(RoutineState* root, co::coroutine_handle<> frame, RoutineWaitBase
     root->waitFrame = root->scheduler->Frame();
 }
 
+void ContinueWith(RoutineState* root, co::coroutine_handle<> frame) {
+    root->current = frame;
+    root->continuePending = true;
+}
+
 bool IsStopRequested(const RoutineState* root) { return root && root->stopRequested; }
 
 void MarkFinished(RoutineState* root) {
@@ -34,16 +39,30 @@ void ReportFailure(RoutineState* root, std::exception_ptr error) {
 
 }  // namespace detail
 
-co::coroutine_handle<> ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
+bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
     RoutineState* root = parent.promise().root;
     if (detail::IsStopRequested(root)) {
         detail::SuspendOn(root, parent, nullptr);  // parked: the scheduler destroys it
-        return co::noop_coroutine();
+        return true;
     }
     auto& promise = child.frame_.promise();
     promise.root = root;
+    promise.isChild = true;
+    child.frame_.resume();
+    // Ended at once: the parent goes straight on, unless the child stopped the routine.
+    if (child.frame_.done()) return detail::IsStopRequested(root);
     promise.continuation = parent;
-    return child.frame_;
+    return true;
+}
+
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (!p.isChild) {
+        if (p.error) detail::ReportFailure(p.root, p.error);
+        detail::MarkFinished(p.root);
+    } else if (p.continuation && !detail::IsStopRequested(p.root)) {
+        detail::ContinueWith(p.root, p.continuation);
+    }
 }
 
 void ChildRoutineAwaiter::await_resume() {

@@ -25,6 +25,7 @@ void SuspendOn(RoutineState* root, co::coroutine_handle<> frame, RoutineWaitBase
 bool IsStopRequested(const RoutineState* root);
 void MarkFinished(RoutineState* root);
 void ReportFailure(RoutineState* root, std::exception_ptr error);
+void ContinueWith(RoutineState* root, co::coroutine_handle<> frame);
 }  // namespace detail
 
 // Something a routine can wait on. Poll is called once a frame, from the frame after the wait
@@ -69,10 +70,13 @@ private:
 };
 
 // Runs an awaited routine as part of the awaiting one: stopping the parent stops the child.
+// Frames hand over to each other without symmetric transfer, which needs tail calls that the
+// browser build cannot rely on: the child runs up to its first wait inside the parent's
+// co_await, and a child that ends later hands back to its parent through the scheduler.
 struct ChildRoutineAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.frame_; }
-    co::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept;
+    bool await_suspend(Routine::Handle parent) noexcept;
     void await_resume();
 };
 
@@ -88,7 +92,8 @@ struct StopAwareAwaiter {
 
 struct Routine::promise_type {
     RoutineState* root = nullptr;
-    co::coroutine_handle<> continuation;  // the awaiting routine, if this one is a child
+    bool isChild = false;                 // awaited by another routine
+    co::coroutine_handle<> continuation;  // that routine, once this one has had to wait
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -96,15 +101,7 @@ struct Routine::promise_type {
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        co::coroutine_handle<> await_suspend(Handle h) noexcept {
-            promise_type& p = h.promise();
-            if (p.continuation && !detail::IsStopRequested(p.root)) return p.continuation;
-            if (!p.continuation) {
-                if (p.error) detail::ReportFailure(p.root, p.error);
-                detail::MarkFinished(p.root);
-            }
-            return co::noop_coroutine();
-        }
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

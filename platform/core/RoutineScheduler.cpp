@@ -23,7 +23,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Resume(RoutineState* state) {
     state->running = true;
     state->wait = nullptr;
-    state->current.resume();
+    do {
+        state->continuePending = false;
+        state->current.resume();
+    } while (state->continuePending);
     state->running = false;
     if (state->finished || state->stopRequested) Retire(state);
 }

@@ -15,6 +15,7 @@ public:
     std::vector<std::string> steps;
     RoutineHandle handle;
     bool flag = false;
+    int childrenEnded = 0;
 
     Routine WaitSeconds(float seconds) {
         steps.push_back("begin");
@@ -81,6 +82,30 @@ public:
     }
     Routine AwaitsThrowingChild() {
         co_await Throws();
+        steps.push_back("never");
+    }
+    Routine EndsAtOnceChild() {
+        ++childrenEnded;
+        co_return;
+    }
+    Routine ManyChildrenEndingAtOnce(int count) {
+        for (int i = 0; i < count; ++i) co_await EndsAtOnceChild();
+        steps.push_back("all ended");
+    }
+    Routine Nested(int depth) {
+        if (depth > 0) {
+            co_await Nested(depth - 1);
+        } else {
+            co_await NextFrame();
+        }
+        steps.push_back("level " + std::to_string(depth));
+    }
+    Routine ThrowsAtOnce() {
+        throw std::runtime_error("at once");
+        co_return;
+    }
+    Routine AwaitsChildThrowingAtOnce() {
+        co_await ThrowsAtOnce();
         steps.push_back("never");
     }
     Routine WaitsForOther(RoutineHandle other) {
@@ -225,4 +250,26 @@ TEST_F(RoutineTest, WaitingForAnotherRoutine) {
     runner->steps.clear();
     runner->StartRoutine(runner->WaitsForOther(other));
     EXPECT_EQ(runner->steps, (Steps{"other done"}));
+}
+
+TEST_F(RoutineTest, ChildrenHandBackToTheirParentsWithoutGrowingTheStack) {
+    // Children that end within their first step: the parent goes straight on.
+    runner->StartRoutine(runner->ManyChildrenEndingAtOnce(200000));
+    EXPECT_EQ(runner->childrenEnded, 200000);
+    EXPECT_EQ(runner->steps, (Steps{"all ended"}));
+
+    // A child that ends after a wait resumes its parent, and that one its own, in the same frame.
+    runner->steps.clear();
+    RoutineHandle nested = runner->StartRoutine(runner->Nested(3));
+    EXPECT_TRUE(runner->steps.empty());
+    Step();
+    EXPECT_EQ(runner->steps, (Steps{"level 0", "level 1", "level 2", "level 3"}));
+    EXPECT_FALSE(nested);
+
+    // A child failing in its first step fails its parent.
+    runner->steps.clear();
+    RoutineHandle failing = runner->StartRoutine(runner->AwaitsChildThrowingAtOnce());
+    EXPECT_FALSE(failing);
+    EXPECT_TRUE(runner->steps.empty());
+    EXPECT_EQ(log.Messages(LogLevel::Exception), (std::vector<std::string>{"Routine failed: at once"}));
 }
