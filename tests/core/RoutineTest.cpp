@@ -96,6 +96,22 @@ public:
         steps.push_back("outer.out");
     }
     int instantCount = 0;
+    Routine Nested(int depth) {
+        if (depth > 0) {
+            co_await Nested(depth - 1);
+        } else {
+            co_await NextFrame();
+        }
+        steps.push_back("level " + std::to_string(depth));
+    }
+    Routine ThrowsAtOnce() {
+        throw std::runtime_error("at once");
+        co_return;
+    }
+    Routine AwaitsChildThrowingAtOnce() {
+        co_await ThrowsAtOnce();
+        steps.push_back("never");
+    }
     Routine WaitsForOther(RoutineHandle other) {
         co_await WaitForRoutine(other);
         steps.push_back("other done");
@@ -264,4 +280,20 @@ TEST_F(RoutineTest, ACopiedComponentDoesNotTakeOverTheOriginalsRoutine) {
     // Plain copies outside cloning still share the routine.
     RoutineHandle shared = runner->handle;
     EXPECT_TRUE(shared);
+}
+
+TEST_F(RoutineTest, NestedChildrenHandBackInOneFrameAndFailuresPropagate) {
+    // A child that ends after a wait resumes its parent, and that one its own, in the same frame.
+    RoutineHandle nested = runner->StartRoutine(runner->Nested(3));
+    EXPECT_TRUE(runner->steps.empty());
+    Step();
+    EXPECT_EQ(runner->steps, (Steps{"level 0", "level 1", "level 2", "level 3"}));
+    EXPECT_FALSE(nested);
+
+    // A child failing in its first step fails its parent.
+    runner->steps.clear();
+    RoutineHandle failing = runner->StartRoutine(runner->AwaitsChildThrowingAtOnce());
+    EXPECT_FALSE(failing);
+    EXPECT_TRUE(runner->steps.empty());
+    EXPECT_EQ(log.Messages(LogLevel::Exception), (std::vector<std::string>{"Routine failed: at once"}));
 }
