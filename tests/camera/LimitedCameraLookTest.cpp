@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <functional>
-#include <string>
 
 #include "EngineTest.h"
 #include "GameEventBus.h"
