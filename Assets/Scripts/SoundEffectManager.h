@@ -17,7 +17,7 @@
 // other components may also publish SoundEffectRequestedEvent.
 class SoundEffectManager : public eng::ComponentBase<SoundEffectManager> {
 public:
-    // Keys of the binding table; the values are fixed (data files store them).
+    // Keys of the binding table. The values are fixed; NotificationCameraArrived joined late as 34.
     enum class GameEventSound : std::int32_t {
         GameFlowStarted = 0,
         PlayerInputLocked = 1,
