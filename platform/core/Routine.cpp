@@ -34,16 +34,19 @@ void ReportFailure(RoutineState* root, std::exception_ptr error) {
 
 }  // namespace detail
 
-co::coroutine_handle<> ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
+bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
     RoutineState* root = parent.promise().root;
     if (detail::IsStopRequested(root)) {
         detail::SuspendOn(root, parent, nullptr);  // parked: the scheduler destroys it
-        return co::noop_coroutine();
+        return true;
     }
     auto& promise = child.frame_.promise();
     promise.root = root;
     promise.continuation = parent;
-    return child.frame_;
+    child.frame_.resume();
+    // Still waiting inside: the parent waits with it. Ended at once: the parent goes straight on,
+    // unless the child stopped the routine.
+    return !child.frame_.done() || detail::IsStopRequested(root);
 }
 
 void ChildRoutineAwaiter::await_resume() {
@@ -54,7 +57,9 @@ RoutineHandle::RoutineHandle(RoutineState* state) : state_(state) {
     if (state_) ++state_->refs;
 }
 
-RoutineHandle::RoutineHandle(const RoutineHandle& other) : RoutineHandle(other.state_) {}
+// A routine belongs to the component that started it: a handle copied along with its component
+// (Instantiate) starts empty, so the copy can never stop the original's routine.
+RoutineHandle::RoutineHandle(const RoutineHandle& other) : RoutineHandle(detail::activeCloneMap ? nullptr : other.state_) {}
 
 RoutineHandle::~RoutineHandle() { Clear(); }
 

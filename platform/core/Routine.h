@@ -69,10 +69,13 @@ private:
 };
 
 // Runs an awaited routine as part of the awaiting one: stopping the parent stops the child.
+// No frame ever resumes another by symmetric transfer (the web toolchain cannot compile the tail
+// calls that needs): a child runs inside await_suspend, and one that ends after a wait hands
+// back to its parent through the scheduler.
 struct ChildRoutineAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.frame_; }
-    co::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept;
+    bool await_suspend(Routine::Handle parent) noexcept;
     void await_resume();
 };
 
@@ -88,7 +91,7 @@ struct StopAwareAwaiter {
 
 struct Routine::promise_type {
     RoutineState* root = nullptr;
-    co::coroutine_handle<> continuation;  // the awaiting routine, if this one is a child
+    Handle continuation;  // the awaiting routine, if this one is a child
     std::exception_ptr error;
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
@@ -96,14 +99,12 @@ struct Routine::promise_type {
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        co::coroutine_handle<> await_suspend(Handle h) noexcept {
+        // A child stays suspended here; whoever resumed it carries on with its parent.
+        void await_suspend(Handle h) noexcept {
             promise_type& p = h.promise();
-            if (p.continuation && !detail::IsStopRequested(p.root)) return p.continuation;
-            if (!p.continuation) {
-                if (p.error) detail::ReportFailure(p.root, p.error);
-                detail::MarkFinished(p.root);
-            }
-            return co::noop_coroutine();
+            if (p.continuation) return;
+            if (p.error) detail::ReportFailure(p.root, p.error);
+            detail::MarkFinished(p.root);
         }
         void await_resume() noexcept {}
     };
@@ -120,6 +121,7 @@ struct Routine::promise_type {
 
 // A weak handle to a started routine. It reads as set only while the routine runs, so a routine
 // that ended within its first step leaves a stored handle clear.
+// A copy made while its component is cloned starts empty.
 class RoutineHandle {
 public:
     RoutineHandle() = default;
