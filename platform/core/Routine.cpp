@@ -34,16 +34,40 @@ void ReportFailure(RoutineState* root, std::exception_ptr error) {
 
 }  // namespace detail
 
-co::coroutine_handle<> ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
+// A child routine and the routine awaiting it hand over without symmetric transfer: the web
+// toolchain (clang 14 for wasm) turns a resume in tail position inside a coroutine into a tail
+// call it cannot compile. So the resumes are made here, out of line. A child that finishes within
+// its first step lets the awaiter go on by returning false, so that loops over such children do
+// not nest. A child that finishes later resumes its parent from its final suspension; that may
+// destroy the child's frame, so nothing of it is touched after the resume.
+
+void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
+    promise_type& p = h.promise();
+    if (p.continuation) {
+        if (p.startingInline) {
+            p.finishedInline = true;
+        } else if (!detail::IsStopRequested(p.root)) {
+            p.continuation.resume();
+        }
+        return;
+    }
+    if (p.error) detail::ReportFailure(p.root, p.error);
+    detail::MarkFinished(p.root);
+}
+
+bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
     RoutineState* root = parent.promise().root;
     if (detail::IsStopRequested(root)) {
         detail::SuspendOn(root, parent, nullptr);  // parked: the scheduler destroys it
-        return co::noop_coroutine();
+        return true;
     }
     auto& promise = child.frame_.promise();
     promise.root = root;
     promise.continuation = parent;
-    return child.frame_;
+    promise.startingInline = true;
+    child.frame_.resume();
+    promise.startingInline = false;
+    return !promise.finishedInline || detail::IsStopRequested(root);
 }
 
 void ChildRoutineAwaiter::await_resume() {

@@ -72,7 +72,8 @@ private:
 struct ChildRoutineAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.frame_; }
-    co::coroutine_handle<> await_suspend(Routine::Handle parent) noexcept;
+    // Starts the child at once; false (go on) when it finished within its first step.
+    bool await_suspend(Routine::Handle parent) noexcept;
     void await_resume();
 };
 
@@ -90,21 +91,16 @@ struct Routine::promise_type {
     RoutineState* root = nullptr;
     co::coroutine_handle<> continuation;  // the awaiting routine, if this one is a child
     std::exception_ptr error;
+    bool startingInline = false;  // inside the awaiting routine's first resume of this one
+    bool finishedInline = false;  // ended there: the awaiting routine goes on by itself
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        co::coroutine_handle<> await_suspend(Handle h) noexcept {
-            promise_type& p = h.promise();
-            if (p.continuation && !detail::IsStopRequested(p.root)) return p.continuation;
-            if (!p.continuation) {
-                if (p.error) detail::ReportFailure(p.root, p.error);
-                detail::MarkFinished(p.root);
-            }
-            return co::noop_coroutine();
-        }
+        // Resumes the awaiting routine, if any (out of line: see Routine.cpp).
+        void await_suspend(Handle h) noexcept;
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }

@@ -47,6 +47,11 @@ public:
         co_await Child("b");
         steps.push_back("parent.out");
     }
+    Routine Instant() { co_return; }
+    Routine ManyInstantChildren(int count) {
+        for (int i = 0; i < count; ++i) co_await Instant();
+        steps.push_back("all");
+    }
     Routine Condition() {
         co_await WaitUntil([this] { return flag; });
         steps.push_back("condition");
@@ -154,6 +159,12 @@ TEST_F(RoutineTest, AwaitedRoutinesRunInsideTheirParent) {
     EXPECT_EQ(runner->steps, (Steps{"parent.in", "a.in", "a.out", "b.in"}));
     Step();
     EXPECT_EQ(runner->steps.back(), "parent.out");
+}
+
+TEST_F(RoutineTest, ChildrenThatEndAtOnceDoNotDeepenTheStack) {
+    RoutineHandle h = runner->StartRoutine(runner->ManyInstantChildren(1000000));
+    EXPECT_FALSE(h);
+    EXPECT_EQ(runner->steps, (Steps{"all"}));
 }
 
 TEST_F(RoutineTest, ConditionIsTestedEachFrame) {
