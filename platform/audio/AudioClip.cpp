@@ -1,0 +1,40 @@
+#include "audio/AudioClip.h"
+
+#include <cmath>
+
+#include "core/Format.h"
+#include "core/Log.h"
+
+namespace eng {
+
+AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
+    : name_(std::move(name)), channels_(channels), frequency_(frequency), samples_(std::move(samples)) {}
+
+std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> samples) {
+    if (channels < 1 || frequency < 1) {
+        Log::Warning(Format("Audio clip '{0}' has {1} channels at {2} Hz; it is left empty.", name, channels, frequency));
+        channels = 1;
+        frequency = 44100;
+        samples.clear();
+    }
+    samples.resize(samples.size() - samples.size() % static_cast<std::size_t>(channels));
+    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), channels, frequency, std::move(samples)));
+}
+
+float AudioClip::Length() const { return static_cast<float>(SampleCount()) / static_cast<float>(frequency_); }
+
+float AudioClip::PlayDuration(float pitch) const { return Length() / PlaybackRate(pitch); }
+
+float AudioClip::Peak() const {
+    float peak = 0.0f;
+    for (float s : samples_) peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
+float PlaybackRate(float pitch) {
+    // A pitch of 0 would stall the voice for ever; it plays as if unpitched.
+    const float rate = std::fabs(pitch);
+    return rate > 0.0f ? rate : 1.0f;
+}
+
+}  // namespace eng

@@ -1,0 +1,45 @@
+#pragma once
+#include <memory>
+
+#include "audio/AudioClip.h"
+
+namespace eng {
+
+// Every sound the game plays, made from oscillators, noise, envelopes and filters (no recorded
+// assets). Each clip is mono, 44.1 kHz, and the same on every run.
+enum class SynthSound {
+    Shot,           // a live shell fired: crack, blast, boom, room tail
+    BlankClick,     // the hammer falling on a blank
+    BoltPull,       // the bolt worked back and forward
+    ShellLoad,      // a shell pushed into the magazine
+    ShellDrop,      // a spent casing bouncing on the table
+    AmmoBoxDrop,    // the ammo box landing, shells rattling
+    HeartbeatSlow,  // four slow beats
+    HeartbeatFast,  // eight fast beats
+    PhoneRing,      // one ring of an old bell telephone and its pause; loops
+    HangUp,         // the handset put back on its cradle
+    DialogueBlip,   // one typed character of a voice
+    UiHover,        // the pointer entering a button
+    UiClick,        // a button pressed
+    Footstep,       // one step on a wooden floor
+    Walk,           // four steps
+    Knock,          // three knocks on a door
+    SitDown,        // a chair dragged, creaking, sat on
+    BodyDrag,       // something heavy dragged across the floor
+    RewardChime,    // a low, ominous bell chord
+    MusicLoop,      // 16 s of dark ambient music that loops without a seam
+};
+
+inline constexpr SynthSound AllSynthSounds[] = {
+    SynthSound::Shot,         SynthSound::BlankClick,    SynthSound::BoltPull,      SynthSound::ShellLoad,
+    SynthSound::ShellDrop,    SynthSound::AmmoBoxDrop,   SynthSound::HeartbeatSlow, SynthSound::HeartbeatFast,
+    SynthSound::PhoneRing,    SynthSound::HangUp,        SynthSound::DialogueBlip,  SynthSound::UiHover,
+    SynthSound::UiClick,      SynthSound::Footstep,      SynthSound::Walk,          SynthSound::Knock,
+    SynthSound::SitDown,      SynthSound::BodyDrag,      SynthSound::RewardChime,   SynthSound::MusicLoop,
+};
+
+const char* ToString(SynthSound sound);
+// A new clip named after the sound.
+std::unique_ptr<AudioClip> Synthesize(SynthSound sound);
+
+}  // namespace eng

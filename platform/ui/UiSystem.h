@@ -1,0 +1,69 @@
+#pragma once
+#include <vector>
+
+#include "core/Engine.h"
+#include "ui/UiRect.h"
+
+namespace eng {
+
+class Canvas;
+class EventSystem;
+class Graphic;
+
+// One graphic as the renderer should draw it this frame.
+struct UiDrawItem {
+    Graphic* graphic = nullptr;
+    Canvas* canvas = nullptr;
+    UiRect rect;              // the graphic's rectangle in its own space
+    Mat4 localToWorld{1.0f};  // its own space to the world (screen pixels for overlays)
+    Vec2 corners[4];          // the rectangle on screen: bottom-left, top-left, top-right, bottom-right
+    float alpha = 1.0f;       // product of the canvas groups above it
+
+    // Whether the screen point lies in the rectangle as drawn.
+    bool Contains(Vec2 point) const;
+};
+
+// The UI pass, after every LateUpdate: fits overlay canvases to the window, applies rectangles and
+// layout groups, brings text geometry and button tints up to date and lists what to draw, canvas
+// by canvas (world-space canvases first, then overlays by sorting order) in hierarchy order.
+//
+// UI components mark the pass dirty when they are enabled, disabled or resized; whoever needs the
+// draw list between passes (hit tests, the renderer) gets it refreshed first when it is dirty.
+// Sibling order and parents changed since the last pass show at the next one, and so do moves
+// made on a Transform directly (a tween): hit tests find things where they were drawn.
+class UiSystem : public EngineSystem {
+public:
+    static UiSystem& Get() { return Engine::Current().GetSystem<UiSystem>(); }
+
+    void AfterLateUpdate() override { Refresh(); }
+    void Refresh();
+    void MarkDirty() { dirty_ = true; }
+    bool IsDirty() const;
+    // The draw list, refreshed first if anything changed since the last pass.
+    const std::vector<UiDrawItem>& DrawList();
+
+    void Register(Canvas* canvas);
+    void Unregister(Canvas* canvas);
+    void Register(EventSystem* eventSystem);
+    void Unregister(EventSystem* eventSystem);
+    // The first enabled event system, if any.
+    EventSystem* CurrentEventSystem() const { return eventSystems_.empty() ? nullptr : eventSystems_.front(); }
+
+private:
+    struct Inherited {
+        const UiRect* parentRect = nullptr;
+        Mat4 parentToWorld{1.0f};
+        float alpha = 1.0f;
+        bool interactable = true;
+    };
+    void Visit(GameObject& object, Canvas& canvas, Inherited from);
+
+    std::vector<Canvas*> canvases_;
+    std::vector<EventSystem*> eventSystems_;
+    std::vector<UiDrawItem> drawList_;
+    bool dirty_ = true;
+    int screenWidth_ = 0;
+    int screenHeight_ = 0;
+};
+
+}  // namespace eng
