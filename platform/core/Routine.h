@@ -75,10 +75,6 @@ private:
 struct ChildRoutineAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.frame_; }
-<<<<<<< HEAD
-=======
-    // Starts the child at once; false (go on) when it finished within its first step.
->>>>>>> items
     bool await_suspend(Routine::Handle parent) noexcept;
     void await_resume();
 };
@@ -97,15 +93,12 @@ struct Routine::promise_type {
     RoutineState* root = nullptr;
     Handle continuation;  // the awaiting routine, if this one is a child
     std::exception_ptr error;
-    bool startingInline = false;  // inside the awaiting routine's first resume of this one
-    bool finishedInline = false;  // ended there: the awaiting routine goes on by itself
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-<<<<<<< HEAD
         // A child stays suspended here; whoever resumed it carries on with its parent.
         void await_suspend(Handle h) noexcept {
             promise_type& p = h.promise();
@@ -113,10 +106,6 @@ struct Routine::promise_type {
             if (p.error) detail::ReportFailure(p.root, p.error);
             detail::MarkFinished(p.root);
         }
-=======
-        // Resumes the awaiting routine, if any (out of line: see Routine.cpp).
-        void await_suspend(Handle h) noexcept;
->>>>>>> items
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
