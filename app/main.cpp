@@ -1,53 +1,28 @@
-// shellgame: the game's executable. Until the game window and the game flow exist, it runs the
-// engine headless with the shotgun state and reports what happened.
+// shellgame: the game. With --headless it plays the real scene on simulated time, without a window.
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "GameEventBus.h"
-#include "GameEvents.h"
-#include "GameGlobalManager.h"
-#include "RecordJson.h"
-#include "ShotGunState.h"
+#include "CommandLine.h"
+#include "HeadlessGame.h"
+#include "TableScene.h"
 #include "core/Engine.h"
 
-namespace {
-
-// Prints every record published on the bus.
-class PrintingObserver : public PublishObserver {
-public:
-    void OnPublished(const char* typeName, const void* record, void (*visit)(const void*, RecordVisitor&)) override {
-        std::string fields = RecordFieldsToJson(record, visit);
-        std::printf("  [frame %llu] %s {%s}\n", static_cast<unsigned long long>(eng::Time::FrameCount()), typeName,
-                    fields.c_str());
+int main(int argc, char** argv) {
+    std::string error;
+    const std::optional<GameOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "shellgame: %s\n%s", error.c_str(), CommandLineUsage());
+        return 2;
     }
-};
-
-}  // namespace
-
-int main() {
-    eng::Engine engine;
-    engine.AddStartupHook(eng::StartupPhase::BeforeFirstSceneLoad, [] { GameEventBus::ResetForPlayMode(); });
-    engine.AddStartupHook(eng::StartupPhase::AfterFirstSceneLoad, &GameGlobalManager::EnsureExists);
-    engine.RegisterScene("Table", [] { eng::CreateGameObject("ShotGun")->AddComponent<ShotGunState>(); });
-
-    std::puts("shellgame: headless engine check (no window, no game flow yet)");
-    PrintingObserver printer;
-    GameEventBus::SetPublishObserver(&printer);
-    engine.Boot("Table");
-
-    ShotGunState* gun = eng::FindFirst<ShotGunState>();
-    const std::vector<ShotGunShellKind> shells{ShotGunShellKind::Live, ShotGunShellKind::Blank, ShotGunShellKind::Electric};
-    gun->LoadShells(shells);
-    for (int frame = 0; frame < 60; ++frame) {
-        engine.Step(1.0f / 60.0f);
-        if (frame % 20 == 19) {
-            ShotGunShellKind kind = gun->ConsumeNextShell();
-            std::printf("  fired %s; %s\n", ToString(kind), gun->GetLoadedShellSummary().c_str());
-        }
+    if (options->help) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
     }
-    GameEventBus::SetPublishObserver(nullptr);
-    std::printf("shellgame: simulated %llu frames (%.2f game seconds); the table, the window and the duel come next.\n",
-                static_cast<unsigned long long>(eng::Time::FrameCount()), eng::Time::Now());
-    return 0;
+    if (!options->headless) {
+        std::fputs("shellgame: the window is not built yet; run with --headless\n", stderr);
+        return 2;
+    }
+    HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
+    return RunHeadless(*options, game);
 }

@@ -290,7 +290,7 @@ void GameFlowController::HandleEnemySpawned(const EnemySpawnedEvent& event) {
 
 void GameFlowController::SetPlayerInputLocked(bool locked) {
     GameEventBus::Publish(PlayerInputLockChangedEvent(locked));
-    if (cameraMovement) cameraMovement->movementLocked = locked;
+    if (cameraMovement) cameraMovement->SetMovementLocked(locked);
     if (cameraLook) cameraLook->SetLookLocked(locked);
 }
 

@@ -145,11 +145,10 @@ eng::Routine GameFlowController::RunEjectCurrentShellFlow() {
     LogShellInventory(eng::Format("ShotGun ejected shell kind: {0}. After eject: {1}", ToString(kind),
                                   shotGunState ? shotGunState->GetLoadedShellSummary() : std::string()));
 
-    co_await RunShootPlayerEjectPhase(CameraTransform(), kind, true, false,
-                                      [kind, shellIndex, shellCount] {
-                                          GameEventBus::Publish(ShotGunShellEjectedEvent(kind, shellIndex, shellCount));
-                                      },
-                                      true);
+    std::function<void()> onShellEjected = [kind, shellIndex, shellCount] {
+        GameEventBus::Publish(ShotGunShellEjectedEvent(kind, shellIndex, shellCount));
+    };
+    co_await RunShootPlayerEjectPhase(CameraTransform(), kind, true, false, std::move(onShellEjected), true);
     ResetCameraLookAndRelease();
     if (shotGunFocus) shotGunFocus->EndExternalControl();
     if (emptied) {

@@ -3,6 +3,7 @@
 #include "FocusableObject.h"
 #include "GameFlowController.h"
 #include "GameGlobalManager.h"
+#include "LimitedCameraLook.h"
 #include "ShotGunReloadAnimator.h"
 #include "ShotGunShootEnemyAnimator.h"
 #include "ShotGunShootPlayerAnimator.h"
@@ -204,10 +205,12 @@ eng::Routine GameFlowController::RunShootPlayerEjectPhase(eng::Transform* camera
 
     if (shotGunReloadAnimator) {
         eng::Ref<eng::Transform> gun = shotGun;
-        co_await shotGunReloadAnimator->PlayBolt([firedKind, gun, onShellEjected] {
+        // Named, not written inside the co_await: GCC 12 destroys a closure made there twice.
+        std::function<void()> onBoltPulled = [firedKind, gun, onShellEjected] {
             GameEventBus::Publish(ShotGunShellEjectRequestedEvent(firedKind, gun));
             if (onShellEjected) onShellEjected();
-        });
+        };
+        co_await shotGunReloadAnimator->PlayBolt(std::move(onBoltPulled));
     } else if (onShellEjected) {
         onShellEjected();
     }

@@ -149,8 +149,8 @@ void GameFlowController::DisableAmmoBoxPhysics(eng::GameObject& target) {
         return;
     }
     if (eng::Rigidbody* body = target.GetComponent<eng::Rigidbody>()) {
-        body->velocity = eng::Vec3(0.0f);
-        body->angularVelocity = eng::Vec3(0.0f);
+        body->SetVelocity(eng::Vec3(0.0f));
+        body->SetAngularVelocity(eng::Vec3(0.0f));
         body->isKinematic = true;
         body->useGravity = false;
     }

@@ -1,0 +1,368 @@
+#include "TableScene.h"
+
+#include <string>
+
+#include "AmmoBoxAnimator.h"
+#include "BackgroundMusicPlayer.h"
+#include "BulletSpawner.h"
+#include "DissolveAnimator.h"
+#include "EndPanelUIController.h"
+#include "FocusableObject.h"
+#include "GameContent.h"
+#include "GameEventBus.h"
+#include "GameFlowController.h"
+#include "GameGlobalManager.h"
+#include "GameSoundContent.h"
+#include "LimitedCameraLook.h"
+#include "MainPanelView.h"
+#include "MobileLandscapeOrientationLock.h"
+#include "ShotGunReloadAnimator.h"
+#include "ShotGunShellEjectEffectSpawner.h"
+#include "ShotGunShootEnemyAnimator.h"
+#include "ShotGunShootPlayerAnimator.h"
+#include "ShotGunState.h"
+#include "SoundEffectManager.h"
+#include "WASDCameraMovement.h"
+#include "audio/AudioListener.h"
+#include "core/Engine.h"
+#include "physics/BoxCollider.h"
+#include "physics/Rigidbody.h"
+#include "render/Camera.h"
+#include "render/Light.h"
+#include "render/Material.h"
+#include "render/MeshRenderer.h"
+#include "render/ParticleSystem.h"
+#include "render/Primitives.h"
+#include "render/Shader.h"
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace {
+
+using eng::Euler;
+using eng::Vec2;
+using eng::Vec3;
+using eng::Vec4;
+
+// The layout of the table, in metres: the table top at y 0.76, the player on the -z side, the enemy
+// across on the +z side.
+constexpr float TableTop = 0.76f;
+const Vec3 CameraSeat{0.0f, 1.28f, -1.12f};
+const Vec3 CameraSeatEuler{26.0f, 0.0f, 0.0f};
+const Vec3 EnemySeat{0.0f, 0.0f, 1.1f};
+const Vec3 ShotGunRest{0.18f, TableTop + 0.05f, -0.32f};
+const Vec3 ShotGunRestEuler{0.0f, 0.0f, 90.0f};  // lying on its side, barrel towards the enemy
+const Vec3 AmmoBoxLanding{-0.42f, TableTop + 0.06f, -0.05f};
+const Vec3 ScreenPosition{0.72f, TableTop + 0.26f, 0.2f};
+const Vec3 ScreenEuler{0.0f, 35.0f, 0.0f};
+
+eng::Material* MakeMaterial(const char* shader, const std::string& name, Vec4 color) {
+    eng::Material* material = eng::Material::Create(eng::Shader::Find(shader), name);
+    material->SetColor("_Color", color);
+    return material;
+}
+
+// A visible part made of one primitive shape.
+eng::GameObject* MakeProp(const std::string& name, eng::Transform* parent, const eng::MeshData& shape, eng::Material* material,
+                          Vec3 localPosition, Vec3 localEuler = Vec3(0.0f)) {
+    eng::GameObject* prop = eng::CreateGameObject(name, parent);
+    prop->GetTransform().SetLocalPosition(localPosition);
+    prop->GetTransform().SetLocalEulerAngles(localEuler);
+    auto* renderer = prop->AddComponent<eng::MeshRenderer>();
+    renderer->SetMesh(eng::Mesh::Create(name, shape));
+    renderer->SetSharedMaterial(material);
+    return prop;
+}
+
+void BuildRoom() {
+    eng::GameObject* sun = eng::CreateGameObject("Moonlight");
+    sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
+    auto* moon = sun->AddComponent<eng::Light>();
+    moon->color = {0.55f, 0.62f, 0.8f, 1.0f};
+    moon->intensity = 0.35f;
+
+    eng::GameObject* lamp = eng::CreateGameObject("TableLamp");
+    lamp->GetTransform().SetPosition({0.0f, 2.1f, 0.0f});
+    lamp->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto* light = lamp->AddComponent<eng::Light>();
+    light->type = eng::LightType::Spot;
+    light->color = {1.0f, 0.78f, 0.52f, 1.0f};
+    light->intensity = 2.2f;
+    light->range = 4.0f;
+    light->spotAngle = 70.0f;
+
+    eng::Material* wood = MakeMaterial("Standard", "Table Wood", {0.36f, 0.22f, 0.13f, 1.0f});
+    eng::Material* floor = MakeMaterial("Standard", "Floor", {0.16f, 0.15f, 0.14f, 1.0f});
+    eng::GameObject* table = MakeProp("Table", nullptr, eng::Primitives::Box({1.9f, 0.06f, 1.3f}), wood, {0.0f, TableTop - 0.03f, 0.0f});
+    table->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.06f, 1.3f};
+    for (float x : {-0.85f, 0.85f})
+        for (float z : {-0.55f, 0.55f})
+            MakeProp("TableLeg", &table->GetTransform(), eng::Primitives::Box({0.07f, TableTop - 0.06f, 0.07f}), wood,
+                     {x, -(TableTop - 0.06f) / 2.0f - 0.03f, z});
+    MakeProp("Floor", nullptr, eng::Primitives::Plane({8.0f, 8.0f}), floor, {0.0f, 0.0f, 0.0f});
+}
+
+eng::GameObject* BuildCamera() {
+    eng::GameObject* camera = eng::CreateGameObject("Main Camera");
+    camera->SetTag("MainCamera");
+    camera->GetTransform().SetPosition(CameraSeat);
+    camera->GetTransform().SetEulerAngles(CameraSeatEuler);
+    auto* lens = camera->AddComponent<eng::Camera>();
+    lens->fieldOfView = 55.0f;
+    lens->nearClipPlane = 0.05f;
+    lens->farClipPlane = 50.0f;
+    camera->AddComponent<eng::AudioListener>();
+    camera->AddComponent<LimitedCameraLook>();
+    camera->AddComponent<WASDCameraMovement>();
+    return camera;
+}
+
+// A particle burst for the muzzle.
+eng::GameObject* MakeFireEffect(const std::string& name, eng::Transform& parent) {
+    eng::GameObject* effect = eng::CreateGameObject(name, &parent);
+    effect->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.62f});
+    auto* particles = effect->AddComponent<eng::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->looping = false;
+    particles->rateOverTime = 0.0f;
+    particles->bursts = {{0.0f, 24}};
+    particles->startLifetime = {0.08f, 0.22f};
+    particles->startSpeed = {1.5f, 4.0f};
+    particles->startSize = {0.02f, 0.06f};
+    particles->startColor = {1.0f, 0.72f, 0.3f, 1.0f};
+    particles->material = MakeMaterial("Particles", name + " Material", {1.0f, 0.7f, 0.3f, 1.0f});
+    effect->SetActive(false);
+    return effect;
+}
+
+eng::GameObject* CreateShellCasingTemplate() {
+    eng::GameObject* casing = eng::CreateTemplate("ShellCasing");
+    auto* renderer = casing->AddComponent<eng::MeshRenderer>();
+    renderer->SetMesh(eng::Mesh::Create("ShellCasing", eng::Primitives::Cylinder(0.011f, 0.055f, 12)));
+    renderer->SetSharedMaterial(MakeMaterial("Standard", "Spent Shell", {0.62f, 0.12f, 0.1f, 1.0f}));
+    casing->AddComponent<eng::BoxCollider>()->size = {0.022f, 0.055f, 0.022f};
+    auto* body = casing->AddComponent<eng::Rigidbody>();
+    body->mass = 0.02f;
+    return casing;
+}
+
+eng::GameObject* BuildShotGun() {
+    eng::Material* metal = MakeMaterial("Standard", "Gun Metal", {0.22f, 0.23f, 0.25f, 1.0f});
+    eng::Material* stock = MakeMaterial("Standard", "Gun Stock", {0.42f, 0.25f, 0.12f, 1.0f});
+    eng::GameObject* gun = eng::CreateGameObject("ShotGun");
+    gun->GetTransform().SetPosition(ShotGunRest);
+    gun->GetTransform().SetEulerAngles(ShotGunRestEuler);
+    eng::Transform& t = gun->GetTransform();
+    MakeProp("ShotGun_Body", &t, eng::Primitives::RoundedBox({0.07f, 0.09f, 0.32f}, 0.015f), stock, {0.0f, 0.0f, -0.18f});
+    MakeProp("ShotGun_Barrel", &t, eng::Primitives::Cylinder(0.018f, 0.62f), metal, {0.0f, 0.02f, 0.28f}, {90.0f, 0.0f, 0.0f});
+    MakeProp("ShotGun_BarrelGuard", &t, eng::Primitives::RoundedBox({0.05f, 0.05f, 0.2f}, 0.01f), stock, {0.0f, -0.025f, 0.16f});
+    gun->AddComponent<eng::BoxCollider>()->size = {0.1f, 0.12f, 1.0f};
+    gun->AddComponent<ShotGunState>();
+    gun->AddComponent<FocusableObject>();
+    gun->AddComponent<ShotGunReloadAnimator>();
+    auto* shootEnemy = gun->AddComponent<ShotGunShootEnemyAnimator>();
+    gun->AddComponent<ShotGunShootPlayerAnimator>();
+    shootEnemy->playerShootsEnemyFireEffect = &MakeFireEffect("MuzzleFlash", t)->GetTransform();
+    auto* eject = gun->AddComponent<ShotGunShellEjectEffectSpawner>();
+    eject->shellCasingTemplate = CreateShellCasingTemplate();
+    return gun;
+}
+
+eng::GameObject* CreateAmmoBoxTemplate() {
+    eng::Material* cardboard = MakeMaterial("Dissolve", "Ammo Box", {0.55f, 0.42f, 0.25f, 1.0f});
+    eng::GameObject* box = eng::CreateTemplate("AmmoBox");
+    auto* renderer = box->AddComponent<eng::MeshRenderer>();
+    renderer->SetMesh(eng::Mesh::Create("AmmoBox", eng::Primitives::Box({0.32f, 0.1f, 0.2f})));
+    renderer->SetSharedMaterial(cardboard);
+    box->AddComponent<eng::BoxCollider>()->size = {0.32f, 0.1f, 0.2f};
+    box->AddComponent<eng::Rigidbody>();
+    // The cover turns about its back edge.
+    eng::GameObject* hinge = eng::CreateGameObject("Cover", &box->GetTransform());
+    hinge->GetTransform().SetLocalPosition({0.0f, 0.05f, 0.1f});
+    hinge->GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
+    MakeProp("CoverLid", &hinge->GetTransform(), eng::Primitives::Box({0.32f, 0.008f, 0.2f}), cardboard, {0.0f, 0.0f, -0.1f});
+    box->AddComponent<AmmoBoxAnimator>();
+    box->AddComponent<DissolveAnimator>();
+    return box;
+}
+
+eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
+                             Vec2 size) {
+    eng::GameObject* object = eng::CreateGameObject(name, parent);
+    auto* rect = object->AddComponent<eng::RectTransform>();
+    rect->SetAnchors(anchorMin, anchorMax);
+    rect->SetAnchoredPosition(position);
+    rect->SetSizeDelta(size);
+    return rect;
+}
+
+eng::Text* MakeLabel(const std::string& name, eng::Transform* parent, const std::string& text, float size, Vec2 anchor,
+                     Vec2 position, Vec2 box) {
+    eng::RectTransform* rect = MakeRect(name, parent, anchor, anchor, position, box);
+    auto* label = rect->GetGameObject().AddComponent<eng::Text>();
+    label->SetText(text);
+    label->SetFontSize(size);
+    label->SetAlignment(eng::TextAnchor::MiddleCenter);
+    return label;
+}
+
+eng::Button* MakeButton(const std::string& name, eng::Transform* parent, const std::string& text, Vec2 anchor, Vec2 position) {
+    eng::RectTransform* rect = MakeRect(name, parent, anchor, anchor, position, {320.0f, 86.0f});
+    rect->GetGameObject().AddComponent<eng::Image>()->SetColor({0.16f, 0.11f, 0.09f, 0.92f});
+    auto* button = rect->GetGameObject().AddComponent<eng::Button>();
+    MakeLabel("Label", &rect->GetTransform(), text, 40.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 86.0f});
+    return button;
+}
+
+struct ScreenPanels {
+    eng::GameObject* startScreen = nullptr;
+    eng::Button* startButton = nullptr;
+    eng::Button* quitButton = nullptr;
+};
+
+ScreenPanels BuildScreenPanels() {
+    eng::GameObject* canvasObject = eng::CreateGameObject("Canvas");
+    canvasObject->AddComponent<eng::RectTransform>();
+    canvasObject->AddComponent<eng::Canvas>();
+    eng::Transform* canvas = &canvasObject->GetTransform();
+
+    // The gold at the top left while playing.
+    eng::RectTransform* main = MakeRect("MainPanel", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    MakeLabel("GoldText", &main->GetTransform(), "0", 44.0f, {0.0f, 1.0f}, {150.0f, -60.0f}, {260.0f, 70.0f});
+    auto* mainPanel = main->GetGameObject().AddComponent<MainPanelView>();
+    mainPanel->goldTextFormat = "金币 {0}";
+
+    ScreenPanels panels;
+    eng::RectTransform* start = MakeRect("StartScreen", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    start->GetGameObject().AddComponent<eng::Image>()->SetColor({0.02f, 0.02f, 0.03f, 0.72f});
+    MakeLabel("Title", &start->GetTransform(), "最后一局", 120.0f, {0.5f, 0.5f}, {0.0f, 200.0f}, {1200.0f, 180.0f});
+    panels.startScreen = &start->GetGameObject();
+    panels.startButton = MakeButton("Start", &start->GetTransform(), "开始游戏", {0.5f, 0.5f}, {0.0f, -40.0f});
+    panels.quitButton = MakeButton("Quit", &start->GetTransform(), "退出", {0.5f, 0.5f}, {0.0f, -160.0f});
+
+    // The end of the run: a mask that fades in, then the lost or the win panel.
+    eng::RectTransform* end = MakeRect("EndPanel", canvas, {0.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, 0.0f});
+    end->GetGameObject().AddComponent<eng::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
+    eng::RectTransform* lost = MakeRect("LostPanel", &end->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {1200.0f, 200.0f});
+    MakeLabel("LostText", &lost->GetTransform(), "你死了", 110.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {1200.0f, 200.0f});
+    eng::RectTransform* win = MakeRect("WinPanel", &end->GetTransform(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 80.0f}, {1200.0f, 260.0f});
+    MakeLabel("WinText", &win->GetTransform(), "你活下来了", 110.0f, {0.5f, 0.5f}, {0.0f, 60.0f}, {1200.0f, 150.0f});
+    eng::Text* family = MakeLabel("RescuedFamily", &win->GetTransform(), "", 52.0f, {0.5f, 0.5f}, {0.0f, -80.0f}, {1200.0f, 90.0f});
+    eng::Button* menu = MakeButton("MainMenu", &end->GetTransform(), "再来一局", {0.5f, 0.5f}, {0.0f, -180.0f});
+    auto* endPanel = end->GetGameObject().AddComponent<EndPanelUIController>();
+    endPanel->endPanelRoot = &end->GetGameObject();
+    endPanel->lostPanel = &lost->GetGameObject();
+    endPanel->winPanel = &win->GetGameObject();
+    endPanel->rescuedFamilyText = family;
+    endPanel->mainMenuButton = menu;
+    return panels;
+}
+
+void BuildSound() {
+    eng::GameObject* sounds = eng::CreateGameObject("SoundEffectManager");
+    GameSoundContent::ConfigureSoundEffects(*sounds->AddComponent<SoundEffectManager>());
+    eng::GameObject* music = eng::CreateGameObject("BackgroundMusic");
+    GameSoundContent::ConfigureBackgroundMusic(*music->AddComponent<BackgroundMusicPlayer>());
+}
+
+// The camera's pose looking at a point from a position.
+Vec3 LookEuler(Vec3 from, Vec3 at) { return eng::EulerAngles(eng::LookRotation(at - from)); }
+
+void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPanels& panels, eng::Transform& enemySeat) {
+    eng::GameObject* object = eng::CreateGameObject("GameFlow");
+    auto* flow = object->AddComponent<GameFlowController>();
+    flow->shotGun = &shotGun.GetTransform();
+    flow->cameraLook = camera.GetComponent<LimitedCameraLook>();
+    flow->cameraMovement = camera.GetComponent<WASDCameraMovement>();
+    flow->enemySpawnParent = &enemySeat;
+
+    flow->ammoBoxTemplate = CreateAmmoBoxTemplate();
+    flow->ammoBoxSpawnPosition = AmmoBoxLanding + Vec3(0.0f, 1.4f, 0.0f);
+    flow->ammoBoxSpawnRotation = {20.0f, 60.0f, 10.0f};
+    flow->ammoBoxLandingPosition = AmmoBoxLanding;
+    flow->ammoBoxLandingRotation = {0.0f, 15.0f, 0.0f};
+
+    // Looking at the notification screen from just beside the seat.
+    const Vec3 notificationCamera{0.38f, 1.12f, -0.55f};
+    flow->notificationCameraPosition = notificationCamera;
+    flow->notificationCameraEulerAngles = LookEuler(notificationCamera, ScreenPosition);
+    flow->revealCurrentShellCameraPosition = notificationCamera;
+    flow->revealCurrentShellCameraEulerAngles = LookEuler(notificationCamera, ScreenPosition);
+
+    // The shotgun raised before the camera to be loaded, the box beside it.
+    flow->shotGunReloadPosition = {0.08f, 1.02f, -0.66f};
+    flow->shotGunReloadEulerAngles = {-10.0f, -70.0f, 0.0f};
+    flow->ammoBoxReloadPosition = {-0.26f, 0.9f, -0.6f};
+    flow->ammoBoxReloadEulerAngles = {30.0f, 0.0f, 0.0f};
+
+    // Camera-local poses of the player's shots and ejects.
+    flow->shotGunShootEnemyCameraPosition = {0.12f, -0.16f, 0.42f};
+    flow->shotGunShootPlayerCameraPosition = {0.0f, -0.06f, 0.72f};
+    flow->shotGunShootPlayerCameraEulerAngles = {0.0f, 180.0f, 0.0f};
+    flow->shotGunEjectCameraPosition = {0.16f, -0.18f, 0.5f};
+    flow->shotGunEjectCameraEulerAngles = {0.0f, -35.0f, -25.0f};
+
+    // The enemy's shots, in the world.
+    const Vec3 enemyFace = EnemySeat + Vec3(0.0f, 1.3f, 0.0f);
+    flow->enemyShootPlayerShotGunWorldPosition = {0.0f, 1.12f, 0.62f};
+    flow->enemyShootPlayerShotGunWorldEulerAngles = {0.0f, 180.0f, 0.0f};
+    flow->enemyShootEnemyShotGunWorldPosition = enemyFace - Vec3(0.0f, 0.05f, 0.55f);
+    flow->enemyShootEnemyShotGunWorldEulerAngles = {-5.0f, 0.0f, 0.0f};
+    flow->enemyShotGunEjectWorldPosition = {0.18f, 1.0f, 0.62f};
+    flow->enemyShotGunEjectWorldEulerAngles = {0.0f, 150.0f, 25.0f};
+
+    flow->startGameUIRoot = panels.startScreen;
+    flow->startGameButton = panels.startButton;
+    flow->quitGameButton = panels.quitButton;
+    eng::GameObject* startPose = eng::CreateGameObject("StartCameraPose");
+    startPose->GetTransform().SetPosition({0.0f, 1.75f, -1.9f});
+    startPose->GetTransform().SetEulerAngles({32.0f, 0.0f, 0.0f});
+    flow->startGameCameraPose = &startPose->GetTransform();
+
+    flow->knockDoorSoundId = GameSoundContent::KnockDoorSoundId;
+    flow->walkSoundId = GameSoundContent::WalkSoundId;
+    flow->sitDownSoundId = GameSoundContent::SitDownSoundId;
+}
+
+}  // namespace
+
+namespace TableScene {
+
+void Register(eng::Engine& engine) {
+    engine.AddStartupHook(eng::StartupPhase::BeforeFirstSceneLoad, [] {
+        GameEventBus::ResetForPlayMode();
+        MobileLandscapeOrientationLock::Apply();
+    });
+    engine.AddStartupHook(eng::StartupPhase::AfterFirstSceneLoad, [] { GameGlobalManager::EnsureExists(); });
+    engine.RegisterScene(Name, Build);
+}
+
+void Build() {
+    BuildRoom();
+    eng::GameObject* camera = BuildCamera();
+
+    GameContent::CreateShellTemplates();
+    const std::vector<eng::GameObject*> enemies = GameContent::CreateEnemyTemplates();
+    eng::GameObject* run = eng::CreateGameObject("GameGlobalManager");
+    GameContent::ConfigureRunState(*run->AddComponent<GameGlobalManager>(), enemies);
+    eng::GameObject* spawner = eng::CreateGameObject("BulletSpawner");
+    GameContent::ConfigureBulletSpawner(*spawner->AddComponent<BulletSpawner>());
+
+    eng::GameObject* seat = eng::CreateGameObject("EnemySeat");
+    seat->GetTransform().SetPosition(EnemySeat);
+    seat->GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+
+    eng::GameObject* shotGun = BuildShotGun();
+    eng::GameObject* screen = eng::Instantiate(*GameContent::CreateNotificationScreenTemplate());
+    screen->GetTransform().SetPosition(ScreenPosition);
+    screen->GetTransform().SetEulerAngles(ScreenEuler);
+
+    const ScreenPanels panels = BuildScreenPanels();
+    BuildSound();
+    BuildFlow(*shotGun, *camera, panels, seat->GetTransform());
+}
+
+}  // namespace TableScene
