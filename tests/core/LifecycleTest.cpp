@@ -138,6 +138,22 @@ TEST_F(LifecycleTest, ACallbackSwitchingAChildOffDuringActivationWins) {
     EXPECT_EQ(calls, (Calls{"c.Awake", "c.OnEnable"}));
 }
 
+TEST_F(LifecycleTest, AComponentSwitchedOnByItsParentsAwakeWakesBeforeItIsEnabled) {
+    GameObject* parent = CreateGameObject("Parent");
+    parent->SetActive(false);
+    struct Enabler : ComponentBase<Enabler> {
+        Component* target = nullptr;
+        void Awake() override { target->SetEnabled(true); }
+    };
+    auto* enabler = parent->AddComponent<Enabler>();
+    Probe* probe = AddProbe(CreateGameObject("Child", &parent->GetTransform()), "c");
+    probe->SetEnabled(false);
+    enabler->target = probe;
+    calls.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (Calls{"c.Awake", "c.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabled) {
     GameObject* go = CreateGameObject("Go");
     go->SetActive(false);
