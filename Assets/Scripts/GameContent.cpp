@@ -1,13 +1,22 @@
 #include "GameContent.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "BulletSpawner.h"
 #include "EnemyTraitController.h"
 #include "GameGlobalManager.h"
 #include "LevelDataLoader.h"
+#include "NotificationScreenController.h"
 #include "ShotGunShellKind.h"
 #include "core/Engine.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/LayoutGroup.h"
+#include "ui/RectTransform.h"
+#include "ui/Sprite.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -35,6 +44,82 @@ const std::vector<EnemyContent>& Enemies() {
          {Trait::Frenzy, Trait::Thief, Trait::Regeneration, Trait::Demon, Trait::Magician}},
     };
     return enemies;
+}
+
+// Typed out one after another on the notification screen after a won level.
+const char* const VictoryLines[] = {
+    "对面的椅子空了。",
+    "这一次，枪口放过了你。",
+    "门外，又响起了脚步声……",
+};
+
+const eng::Vec4 ScreenBackground{0.04f, 0.06f, 0.05f, 1.0f};
+const eng::Vec4 ScreenInk{0.85f, 0.95f, 0.85f, 1.0f};
+const eng::Vec4 GoldInk{1.0f, 0.82f, 0.3f, 1.0f};
+const eng::Vec4 PlayerHeart{0.9f, 0.15f, 0.2f, 1.0f};
+const eng::Vec4 EnemyHeart{0.6f, 0.2f, 0.75f, 1.0f};
+
+eng::RectTransform* AddRect(const char* name, eng::GameObject& parent) {
+    eng::GameObject* object = eng::CreateGameObject(name, &parent.GetTransform());
+    return object->AddComponent<eng::RectTransform>();
+}
+
+// A strip across the top of the parent, `top` units down from its upper edge.
+eng::RectTransform* AddTopStrip(const char* name, eng::GameObject& parent, float top, float height) {
+    eng::RectTransform* rect = AddRect(name, parent);
+    rect->SetAnchors(eng::Vec2(0.0f, 1.0f), eng::Vec2(1.0f, 1.0f));
+    rect->SetPivot(eng::Vec2(0.5f, 1.0f));
+    rect->SetSizeDelta(eng::Vec2(0.0f, height));
+    rect->SetAnchoredPosition(eng::Vec2(0.0f, -top));
+    return rect;
+}
+
+eng::Text* AddText(eng::RectTransform& rect, const char* text, float fontSize, eng::TextAnchor alignment, eng::Vec4 colour) {
+    eng::Text* label = rect.GetGameObject().AddComponent<eng::Text>();
+    eng::TextStyle style;
+    style.fontSize = fontSize;
+    style.alignment = alignment;
+    style.color = colour;
+    label->SetStyle(style);
+    label->SetText(text);
+    return label;
+}
+
+// A filled heart, (x² + y² − 1)³ ≤ x²y³, white so that each panel tints its own.
+eng::Sprite* HeartSprite() {
+    constexpr int size = 32;
+    std::vector<std::uint8_t> pixels(size * size * 4, 0);
+    for (int row = 0; row < size; ++row) {
+        for (int column = 0; column < size; ++column) {
+            const float x = (static_cast<float>(column) + 0.5f) / size * 2.6f - 1.3f;
+            const float y = 1.25f - (static_cast<float>(row) + 0.5f) / size * 2.6f;  // rows run top down
+            const float r = x * x + y * y - 1.0f;
+            if (r * r * r > x * x * y * y * y) continue;
+            std::uint8_t* pixel = &pixels[static_cast<std::size_t>((row * size + column) * 4)];
+            pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
+        }
+    }
+    return eng::Engine::Current().Adopt(eng::Sprite::Create("Heart", size, size, std::move(pixels)));
+}
+
+void AddHealthPanel(const char* name, eng::GameObject& screen, float anchorLeft, eng::Sprite* heart, eng::Vec4 heartColour) {
+    eng::RectTransform* panel = AddRect(name, screen);
+    panel->SetAnchors(eng::Vec2(anchorLeft, 0.0f), eng::Vec2(anchorLeft + 0.5f, 1.0f));
+    panel->SetSizeDelta(eng::Vec2(-40.0f));
+    eng::GameObject& root = panel->GetGameObject();
+    AddText(*AddTopStrip("Name", root, 40.0f, 80.0f), "", 56.0f, eng::TextAnchor::MiddleCenter, ScreenInk);
+    AddText(*AddTopStrip("HealthText", root, 140.0f, 64.0f), "", 44.0f, eng::TextAnchor::MiddleCenter, ScreenInk);
+    eng::RectTransform* icons = AddTopStrip("HpIcons", root, 240.0f, 72.0f);
+    auto* row = icons->GetGameObject().AddComponent<eng::HorizontalLayoutGroup>();
+    row->spacing = 12.0f;
+    row->childAlignment = eng::TextAnchor::MiddleCenter;
+    eng::RectTransform* icon = AddRect("HpIcon", icons->GetGameObject());
+    icon->SetSizeDelta(eng::Vec2(64.0f));
+    auto* image = icon->GetGameObject().AddComponent<eng::Image>();
+    image->sprite = heart;
+    image->preserveAspect = true;
+    image->SetColor(heartColour);
+    icon->GetGameObject().SetActive(false);  // the template; the screen shows copies
 }
 
 }  // namespace
@@ -81,4 +166,61 @@ void GameContent::ConfigureRunState(GameGlobalManager& runState, const std::vect
 
 void GameContent::ConfigureBulletSpawner(BulletSpawner& spawner) {
     spawner.levelConfig = LevelDataLoader::LoadBulletSpawnConfig(LevelBulletSpawnConfigFile);
+}
+
+eng::GameObject* GameContent::CreateNotificationScreenTemplate() {
+    eng::GameObject* screen = eng::CreateTemplate("NotificationScreen");
+    screen->GetTransform().SetLocalScale(eng::Vec3(0.001f));
+    screen->AddComponent<eng::RectTransform>()->SetSizeDelta(eng::Vec2(960.0f, 540.0f));
+    screen->AddComponent<eng::Canvas>()->renderMode = eng::CanvasRenderMode::WorldSpace;
+
+    eng::RectTransform* background = AddRect("Background", *screen);
+    background->Stretch();
+    background->GetGameObject().AddComponent<eng::Image>()->SetColor(ScreenBackground);
+
+    eng::RectTransform* info = AddRect("Info", *screen);
+    info->Stretch();
+    eng::GameObject& infoRoot = info->GetGameObject();
+    // The first text under "Info" carries the messages.
+    eng::RectTransform* message = AddRect("Message", infoRoot);
+    message->Stretch();
+    message->SetOffsetMin(eng::Vec2(40.0f));
+    message->SetOffsetMax(eng::Vec2(-40.0f));
+    AddText(*message, "", 72.0f, eng::TextAnchor::MiddleCenter, ScreenInk);
+
+    // The caption is a child of the number so that the two hide together.
+    eng::RectTransform* gold = AddRect("VictoryGold", infoRoot);
+    gold->SetAnchors(eng::Vec2(0.5f, 1.0f), eng::Vec2(0.5f, 1.0f));
+    gold->SetPivot(eng::Vec2(0.0f, 1.0f));
+    gold->SetSizeDelta(eng::Vec2(240.0f, 90.0f));
+    gold->SetAnchoredPosition(eng::Vec2(0.0f, -40.0f));
+    eng::Text* goldText = AddText(*gold, "0", 64.0f, eng::TextAnchor::MiddleLeft, GoldInk);
+    eng::RectTransform* caption = AddRect("Caption", gold->GetGameObject());
+    caption->SetAnchors(eng::Vec2(0.0f, 0.5f), eng::Vec2(0.0f, 0.5f));
+    caption->SetPivot(eng::Vec2(1.0f, 0.5f));
+    caption->SetSizeDelta(eng::Vec2(300.0f, 90.0f));
+    AddText(*caption, "获得金币：", 48.0f, eng::TextAnchor::MiddleRight, GoldInk);
+
+    eng::RectTransform* lines = AddRect("VictoryMessages", infoRoot);
+    lines->Stretch();
+    lines->SetOffsetMin(eng::Vec2(60.0f, 40.0f));
+    lines->SetOffsetMax(eng::Vec2(-60.0f, -160.0f));
+    auto* column = lines->GetGameObject().AddComponent<eng::VerticalLayoutGroup>();
+    column->spacing = 16.0f;
+    column->childAlignment = eng::TextAnchor::UpperCenter;
+    column->childControlWidth = true;
+
+    auto* controller = screen->AddComponent<NotificationScreenController>();
+    controller->victoryGoldText = goldText;
+    int lineNumber = 0;
+    for (const char* line : VictoryLines) {
+        eng::RectTransform* rect = AddRect(("VictoryLine" + std::to_string(++lineNumber)).c_str(), lines->GetGameObject());
+        rect->SetSizeDelta(eng::Vec2(0.0f, 64.0f));
+        controller->victoryMessageTexts.emplace_back(AddText(*rect, line, 44.0f, eng::TextAnchor::MiddleCenter, ScreenInk));
+    }
+
+    eng::Sprite* heart = HeartSprite();
+    AddHealthPanel("PlayerHpInfo", *screen, 0.0f, heart, PlayerHeart);
+    AddHealthPanel("EnemyHpInfo", *screen, 0.5f, heart, EnemyHeart);
+    return screen;
 }

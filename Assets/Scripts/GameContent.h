@@ -23,5 +23,9 @@ std::vector<eng::GameObject*> CreateEnemyTemplates();
 void ConfigureRunState(GameGlobalManager& runState, const std::vector<eng::GameObject*>& enemyTemplates);
 // The level shell sets; the shell templates must exist first.
 void ConfigureBulletSpawner(BulletSpawner& spawner);
+// The table's notification screen, a world-space canvas 960 by 540 units at a thousandth of a
+// unit each: "Info" (the message, the gold won, the victory lines), "PlayerHpInfo" and
+// "EnemyHpInfo", each with "Name", "HealthText" and "HpIcons" holding the hidden heart template.
+eng::GameObject* CreateNotificationScreenTemplate();
 
 }  // namespace GameContent

@@ -1,5 +1,7 @@
 #include "core/Format.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,22 +13,34 @@ std::string ToText(long long v) { return std::to_string(v); }
 std::string ToText(unsigned v) { return std::to_string(v); }
 std::string ToText(unsigned long v) { return std::to_string(v); }
 
-std::string ToText(double v) {
+namespace {
+
+// Shortest "%g" form that reads back as the same value, with at least the whole part's digits so
+// that 200 reads "200", not "2e+02".
+template <class Read>
+std::string ShortestText(double v, int maxPrecision, Read read) {
+    int precision = 1;
+    const double magnitude = std::abs(v);
+    if (magnitude >= 1.0 && magnitude < 1e17) {
+        char whole[32];
+        precision = std::min(std::snprintf(whole, sizeof whole, "%.0f", std::floor(magnitude)), maxPrecision);
+    }
     char buffer[32];
-    for (int precision = 1; precision <= 17; ++precision) {
+    for (; precision <= maxPrecision; ++precision) {
         std::snprintf(buffer, sizeof buffer, "%.*g", precision, v);
-        if (std::strtod(buffer, nullptr) == v) break;
+        if (read(buffer)) break;
     }
     return buffer;
 }
 
+}  // namespace
+
+std::string ToText(double v) {
+    return ShortestText(v, 17, [v](const char* text) { return std::strtod(text, nullptr) == v; });
+}
+
 std::string ToText(float v) {
-    char buffer[32];
-    for (int precision = 1; precision <= 9; ++precision) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(v));
-        if (std::strtof(buffer, nullptr) == v) break;
-    }
-    return buffer;
+    return ShortestText(static_cast<double>(v), 9, [v](const char* text) { return std::strtof(text, nullptr) == v; });
 }
 
 std::string FormatTexts(std::string_view pattern, const std::string* args, int count) {

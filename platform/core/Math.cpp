@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace eng {
 
@@ -107,6 +108,14 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
     float result = target + (change + temp) * e;
     // Never pass the target.
     if ((target - current > 0.0f) == (result > target)) {
+        result = target;
+        velocity = 0.0f;
+    }
+    // Close to the target a step can be smaller than the float spacing there, and the value would
+    // stall short of it for good; finish the approach instead.
+    const float spacing = std::numeric_limits<float>::epsilon() *
+                          std::max({std::abs(target), std::abs(current), std::numeric_limits<float>::min()});
+    if (result == current && deltaTime > 0.0f && std::abs(change) * x <= 2.0f * spacing) {
         result = target;
         velocity = 0.0f;
     }

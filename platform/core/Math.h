@@ -37,7 +37,8 @@ Vec3 Lerp(Vec3 a, Vec3 b, float t);
 float Lerp(float a, float b, float t);
 float Clamp01(float v);
 // A critically damped spring toward `target` (standard smooth damp). `velocity` is carried
-// between calls; a `smoothTime` of zero or below jumps.
+// between calls; a `smoothTime` of zero or below jumps. It never passes the target and, held
+// long enough, ends exactly on it.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float deltaTime);
 // Approximately equal, within a small relative tolerance.
 bool Approximately(float a, float b);

@@ -34,27 +34,6 @@ void ReportFailure(RoutineState* root, std::exception_ptr error) {
 
 }  // namespace detail
 
-// A child routine and the routine awaiting it hand over without symmetric transfer: the web
-// toolchain (clang 14 for wasm) turns a resume in tail position inside a coroutine into a tail
-// call it cannot compile. So the resumes are made here, out of line. A child that finishes within
-// its first step lets the awaiter go on by returning false, so that loops over such children do
-// not nest. A child that finishes later resumes its parent from its final suspension; that may
-// destroy the child's frame, so nothing of it is touched after the resume.
-
-void Routine::promise_type::FinalAwaiter::await_suspend(Handle h) noexcept {
-    promise_type& p = h.promise();
-    if (p.continuation) {
-        if (p.startingInline) {
-            p.finishedInline = true;
-        } else if (!detail::IsStopRequested(p.root)) {
-            p.continuation.resume();
-        }
-        return;
-    }
-    if (p.error) detail::ReportFailure(p.root, p.error);
-    detail::MarkFinished(p.root);
-}
-
 bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
     RoutineState* root = parent.promise().root;
     if (detail::IsStopRequested(root)) {
@@ -64,10 +43,10 @@ bool ChildRoutineAwaiter::await_suspend(Routine::Handle parent) noexcept {
     auto& promise = child.frame_.promise();
     promise.root = root;
     promise.continuation = parent;
-    promise.startingInline = true;
     child.frame_.resume();
-    promise.startingInline = false;
-    return !promise.finishedInline || detail::IsStopRequested(root);
+    // Still waiting inside: the parent waits with it. Ended at once: the parent goes straight on,
+    // unless the child stopped the routine.
+    return !child.frame_.done() || detail::IsStopRequested(root);
 }
 
 void ChildRoutineAwaiter::await_resume() {
@@ -78,7 +57,9 @@ RoutineHandle::RoutineHandle(RoutineState* state) : state_(state) {
     if (state_) ++state_->refs;
 }
 
-RoutineHandle::RoutineHandle(const RoutineHandle& other) : RoutineHandle(other.state_) {}
+// A routine belongs to the component that started it: a handle copied along with its component
+// (Instantiate) starts empty, so the copy can never stop the original's routine.
+RoutineHandle::RoutineHandle(const RoutineHandle& other) : RoutineHandle(detail::activeCloneMap ? nullptr : other.state_) {}
 
 RoutineHandle::~RoutineHandle() { Clear(); }
 

@@ -69,10 +69,12 @@ private:
 };
 
 // Runs an awaited routine as part of the awaiting one: stopping the parent stops the child.
+// No frame ever resumes another by symmetric transfer (the web toolchain cannot compile the tail
+// calls that needs): a child runs inside await_suspend, and one that ends after a wait hands
+// back to its parent through the scheduler.
 struct ChildRoutineAwaiter {
     Routine child;
     bool await_ready() const noexcept { return !child.frame_; }
-    // Starts the child at once; false (go on) when it finished within its first step.
     bool await_suspend(Routine::Handle parent) noexcept;
     void await_resume();
 };
@@ -89,18 +91,21 @@ struct StopAwareAwaiter {
 
 struct Routine::promise_type {
     RoutineState* root = nullptr;
-    co::coroutine_handle<> continuation;  // the awaiting routine, if this one is a child
+    Handle continuation;  // the awaiting routine, if this one is a child
     std::exception_ptr error;
-    bool startingInline = false;  // inside the awaiting routine's first resume of this one
-    bool finishedInline = false;  // ended there: the awaiting routine goes on by itself
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     co::suspend_always initial_suspend() noexcept { return {}; }
 
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        // Resumes the awaiting routine, if any (out of line: see Routine.cpp).
-        void await_suspend(Handle h) noexcept;
+        // A child stays suspended here; whoever resumed it carries on with its parent.
+        void await_suspend(Handle h) noexcept {
+            promise_type& p = h.promise();
+            if (p.continuation) return;
+            if (p.error) detail::ReportFailure(p.root, p.error);
+            detail::MarkFinished(p.root);
+        }
         void await_resume() noexcept {}
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
@@ -116,6 +121,7 @@ struct Routine::promise_type {
 
 // A weak handle to a started routine. It reads as set only while the routine runs, so a routine
 // that ended within its first step leaves a stored handle clear.
+// A copy made while its component is cloned starts empty.
 class RoutineHandle {
 public:
     RoutineHandle() = default;

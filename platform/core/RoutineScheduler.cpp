@@ -23,7 +23,14 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 void RoutineScheduler::Resume(RoutineState* state) {
     state->running = true;
     state->wait = nullptr;
-    state->current.resume();
+    // Every frame of a routine is a Routine frame. A child that ended hands over to its parent.
+    auto frame = Routine::Handle::from_address(state->current.address());
+    frame.resume();
+    while (!state->stopRequested && frame.done() && frame.promise().continuation) {
+        frame = frame.promise().continuation;
+        state->current = frame;
+        frame.resume();
+    }
     state->running = false;
     if (state->finished || state->stopRequested) Retire(state);
 }

@@ -16,6 +16,7 @@ struct RoutineState {
     std::uint64_t waitFrame = 0;
     std::uint32_t refs = 1;  // the scheduler's share plus one per handle
     bool running = false;    // on the call stack right now
+    bool continuePending = false;  // a child ended: `current` is now its parent, to resume next
     bool finished = false;
     bool stopRequested = false;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/Math.h"
@@ -93,6 +95,46 @@ TEST(SmoothDamp, SettlesOnTheTargetWithoutPassingIt) {
     }
     EXPECT_FALSE(passed);
     EXPECT_NEAR(value, 10.0f, 1e-4f);
+}
+
+TEST(SmoothDamp, EndsExactlyOnTheTargetAtAnyFrameRate) {
+    struct Case {
+        float smoothTime, deltaTime, target;
+    };
+    // Without a finish these stall one to a few hundred float steps short of the target.
+    const Case cases[] = {{0.04f, 1.0f / 60.0f, 80.0f}, {0.04f, 1.0f / 240.0f, -60.0f}, {0.2f, 1.0f / 60.0f, 89.0f},
+                          {1.0f, 1.0f / 60.0f, -180.0f}, {1.0f, 0.001f, 33.3f},      {0.04f, 1.0f / 30.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "smoothTime " << c.smoothTime << ", step " << c.deltaTime << ", target " << c.target);
+        float value = c.target + 50.0f, velocity = 0.0f, lastGap = 50.0f;
+        for (int i = 0; i < 100000 && value != c.target; ++i) {
+            lastGap = std::abs(value - c.target);
+            value = SmoothDamp(value, c.target, velocity, c.smoothTime, c.deltaTime);
+            ASSERT_GE(value, c.target);
+        }
+        EXPECT_EQ(value, c.target);
+        EXPECT_EQ(velocity, 0.0f);
+        EXPECT_LT(lastGap, 1e-2f);  // the finish is no visible jump
+    }
+}
+
+TEST(SmoothDamp, TurnsBackWithoutJumpingWhenMovingAway) {
+    // At the turning point one step moves less than the float spacing, far from the target.
+    float value = 0.0f, velocity = -385.0f;
+    float lowest = 0.0f, largestStep = 0.0f;
+    for (int i = 0; i < 3000; ++i) {
+        const float before = value;
+        value = SmoothDamp(value, 10.0f, velocity, 0.5f, 0.001f);
+        lowest = std::min(lowest, value);
+        largestStep = std::max(largestStep, std::abs(value - before));
+    }
+    EXPECT_LT(lowest, -30.0f);
+    EXPECT_LT(largestStep, 1.0f);
+}
+
+TEST(SmoothDamp, AZeroStepMovesNothing) {
+    float velocity = 0.0f;
+    EXPECT_EQ(SmoothDamp(3.0f, 10.0f, velocity, 0.1f, 0.0f), 3.0f);
 }
 
 TEST(Slerp, TakesTheShortestArc) {

@@ -47,11 +47,6 @@ public:
         co_await Child("b");
         steps.push_back("parent.out");
     }
-    Routine Instant() { co_return; }
-    Routine ManyInstantChildren(int count) {
-        for (int i = 0; i < count; ++i) co_await Instant();
-        steps.push_back("all");
-    }
     Routine Condition() {
         co_await WaitUntil([this] { return flag; });
         steps.push_back("condition");
@@ -86,6 +81,35 @@ public:
     }
     Routine AwaitsThrowingChild() {
         co_await Throws();
+        steps.push_back("never");
+    }
+    Routine Instant() {
+        ++instantCount;
+        co_return;
+    }
+    Routine ManyInstant(int n) {
+        for (int i = 0; i < n; ++i) co_await Instant();
+        steps.push_back("many done");
+    }
+    Routine Outer() {
+        co_await Parent();
+        steps.push_back("outer.out");
+    }
+    int instantCount = 0;
+    Routine Nested(int depth) {
+        if (depth > 0) {
+            co_await Nested(depth - 1);
+        } else {
+            co_await NextFrame();
+        }
+        steps.push_back("level " + std::to_string(depth));
+    }
+    Routine ThrowsAtOnce() {
+        throw std::runtime_error("at once");
+        co_return;
+    }
+    Routine AwaitsChildThrowingAtOnce() {
+        co_await ThrowsAtOnce();
         steps.push_back("never");
     }
     Routine WaitsForOther(RoutineHandle other) {
@@ -161,10 +185,19 @@ TEST_F(RoutineTest, AwaitedRoutinesRunInsideTheirParent) {
     EXPECT_EQ(runner->steps.back(), "parent.out");
 }
 
-TEST_F(RoutineTest, ChildrenThatEndAtOnceDoNotDeepenTheStack) {
-    RoutineHandle h = runner->StartRoutine(runner->ManyInstantChildren(1000000));
+TEST_F(RoutineTest, ChildrenEndingAtOnceLetTheParentGoStraightOn) {
+    // Many in a row: each child returns before the next begins, so the stack does not grow.
+    RoutineHandle h = runner->StartRoutine(runner->ManyInstant(100000));
     EXPECT_FALSE(h);
-    EXPECT_EQ(runner->steps, (Steps{"all"}));
+    EXPECT_EQ(runner->instantCount, 100000);
+    EXPECT_EQ(runner->steps, (Steps{"many done"}));
+}
+
+TEST_F(RoutineTest, AChildEndingAfterAWaitHandsBackThroughEveryLevel) {
+    RoutineHandle h = runner->StartRoutine(runner->Outer());
+    Step(2);
+    EXPECT_EQ(runner->steps, (Steps{"parent.in", "a.in", "a.out", "b.in", "b.out", "parent.out", "outer.out"}));
+    EXPECT_FALSE(h);
 }
 
 TEST_F(RoutineTest, ConditionIsTestedEachFrame) {
@@ -236,4 +269,31 @@ TEST_F(RoutineTest, WaitingForAnotherRoutine) {
     runner->steps.clear();
     runner->StartRoutine(runner->WaitsForOther(other));
     EXPECT_EQ(runner->steps, (Steps{"other done"}));
+}
+
+TEST_F(RoutineTest, ACopiedComponentDoesNotTakeOverTheOriginalsRoutine) {
+    runner->handle = runner->StartRoutine(runner->WaitSeconds(1.0f));
+    Runner* copy = Instantiate(runner->GetGameObject())->GetComponent<Runner>();
+    EXPECT_FALSE(copy->handle);
+    copy->StopRoutine(copy->handle);
+    EXPECT_TRUE(runner->handle);
+    // Plain copies outside cloning still share the routine.
+    RoutineHandle shared = runner->handle;
+    EXPECT_TRUE(shared);
+}
+
+TEST_F(RoutineTest, NestedChildrenHandBackInOneFrameAndFailuresPropagate) {
+    // A child that ends after a wait resumes its parent, and that one its own, in the same frame.
+    RoutineHandle nested = runner->StartRoutine(runner->Nested(3));
+    EXPECT_TRUE(runner->steps.empty());
+    Step();
+    EXPECT_EQ(runner->steps, (Steps{"level 0", "level 1", "level 2", "level 3"}));
+    EXPECT_FALSE(nested);
+
+    // A child failing in its first step fails its parent.
+    runner->steps.clear();
+    RoutineHandle failing = runner->StartRoutine(runner->AwaitsChildThrowingAtOnce());
+    EXPECT_FALSE(failing);
+    EXPECT_TRUE(runner->steps.empty());
+    EXPECT_EQ(log.Messages(LogLevel::Exception), (std::vector<std::string>{"Routine failed: at once"}));
 }

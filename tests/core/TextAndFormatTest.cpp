@@ -16,6 +16,12 @@ TEST(Format, FillsNumberedPlaceholders) {
     EXPECT_EQ(Format("{0}", -7), "-7");
 }
 
+TEST(Format, WritesWholeNumbersInFull) {
+    EXPECT_EQ(Format("{0} {1} {2} {3}", 200.0f, -300.0f, 180.0f, 1000.0), "200 -300 180 1000");
+    EXPECT_EQ(Format("{0} {1}", 123456.5f, -89.25), "123456.5 -89.25");
+    EXPECT_EQ(Format("{0} {1}", 1e20f, 1e-7f), "1e+20 1e-07");
+}
+
 TEST(Text, CountsUtf16UnitsAndWhiteSpace) {
     EXPECT_EQ(Utf16Length("abc"), 3u);
     EXPECT_EQ(Utf16Length("正在清理现场"), 6u);

@@ -1,0 +1,10 @@
+#include "ShotGunShootEnemyAnimator.h"
+
+#include "ShotGunShootPlayerAnimator.h"
+#include "core/GameObject.h"
+
+eng::Routine ShotGunShootEnemyAnimator::PlayShootEnemy(ShotGunShellKind shellKind, ShotGunFireEffectContext fireEffectContext) {
+    return PlayShot(shellKind, fireEffectContext);
+}
+
+const ShotGunShootAnimator* ShotGunShootEnemyAnimator::FindTwin() const { return GetComponent<ShotGunShootPlayerAnimator>(); }

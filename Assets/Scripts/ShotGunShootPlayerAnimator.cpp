@@ -1,0 +1,10 @@
+#include "ShotGunShootPlayerAnimator.h"
+
+#include "ShotGunShootEnemyAnimator.h"
+#include "core/GameObject.h"
+
+eng::Routine ShotGunShootPlayerAnimator::PlayShootPlayer(ShotGunShellKind shellKind, ShotGunFireEffectContext fireEffectContext) {
+    return PlayShot(shellKind, fireEffectContext);
+}
+
+const ShotGunShootAnimator* ShotGunShootPlayerAnimator::FindTwin() const { return GetComponent<ShotGunShootEnemyAnimator>(); }
