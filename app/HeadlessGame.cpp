@@ -97,6 +97,8 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     summary.seed = seed;
     {
         PlayerSeat seat;
+        // The start screen shows in the first frame; then the player presses its start button.
+        engine.Step(FrameDelta);
         if (GameFlowController* flow = eng::FindFirst<GameFlowController>()) flow->BeginGameFromStartScreen();
 
         double idle = 0.0;

@@ -20,8 +20,12 @@
 #include "ShotGunShellEjectEffectSpawner.h"
 #include "ShotGunShootEnemyAnimator.h"
 #include "ShotGunShootPlayerAnimator.h"
+#include "ShopRefreshButton.h"
+#include "ShotGunFocusInteraction.h"
 #include "ShotGunState.h"
 #include "SoundEffectManager.h"
+#include "TalismanCatalog.h"
+#include "UsableItemCatalog.h"
 #include "WASDCameraMovement.h"
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
@@ -159,9 +163,10 @@ eng::GameObject* BuildShotGun() {
     MakeProp("ShotGun_Body", &t, eng::Primitives::RoundedBox({0.07f, 0.09f, 0.32f}, 0.015f), stock, {0.0f, 0.0f, -0.18f});
     MakeProp("ShotGun_Barrel", &t, eng::Primitives::Cylinder(0.018f, 0.62f), metal, {0.0f, 0.02f, 0.28f}, {90.0f, 0.0f, 0.0f});
     MakeProp("ShotGun_BarrelGuard", &t, eng::Primitives::RoundedBox({0.05f, 0.05f, 0.2f}, 0.01f), stock, {0.0f, -0.025f, 0.16f});
-    gun->AddComponent<eng::BoxCollider>()->size = {0.1f, 0.12f, 1.0f};
-    gun->AddComponent<ShotGunState>();
-    gun->AddComponent<FocusableObject>();
+    auto* focus = gun->AddComponent<ShotGunFocusInteraction>();  // focus, hover outline, click collider, shotgun state
+    focus->itemDisplayName = "霰弹枪";
+    focus->outlineShader = eng::Shader::Find("Outline");
+    focus->outlineMaskShader = eng::Shader::Find("Outline Mask");
     gun->AddComponent<ShotGunReloadAnimator>();
     auto* shootEnemy = gun->AddComponent<ShotGunShootEnemyAnimator>();
     gun->AddComponent<ShotGunShootPlayerAnimator>();
@@ -261,6 +266,40 @@ ScreenPanels BuildScreenPanels() {
     return panels;
 }
 
+// The shop's three places on the right of the table, the player's five before the seat, the
+// charms of the five levels along the left edge, and the shop's refresh button.
+void BuildShopAndTalismans(GameGlobalManager& run) {
+    auto anchor = [](const std::string& name, Vec3 position) {
+        eng::GameObject* spot = eng::CreateGameObject(name);
+        spot->GetTransform().SetPosition(position);
+        return &spot->GetTransform();
+    };
+    run.shopSlots.clear();
+    for (int i = 0; i < GameGlobalManager::DefaultShopSlotCount; ++i) {
+        ShopItemSlot slot;
+        slot.itemAnchor = anchor("ShopSlot" + std::to_string(i + 1), {0.5f + 0.17f * static_cast<float>(i), TableTop, 0.22f});
+        run.shopSlots.push_back(slot);
+    }
+    run.playerItemSlots.clear();
+    for (int i = 0; i < GameGlobalManager::DefaultInventorySlotCount; ++i) {
+        PlayerItemSlot slot;
+        slot.itemAnchor = anchor("InventorySlot" + std::to_string(i + 1), {-0.62f + 0.15f * static_cast<float>(i), TableTop, -0.5f});
+        run.playerItemSlots.push_back(slot);
+    }
+    UsableItemCatalog::ConfigureShop(run, UsableItemCatalog::CreateTemplates());
+
+    std::vector<eng::Transform*> spots;
+    for (int i = 0; i < GameContent::LevelCount; ++i)
+        spots.push_back(anchor("TalismanSpot" + std::to_string(i + 1), {-0.82f, TableTop, -0.32f + 0.16f * static_cast<float>(i)}));
+    TalismanCatalog::PlaceLevelTalismans(run, TalismanCatalog::CreateTemplates(), spots);
+
+    eng::Material* brass = MakeMaterial("Standard", "Refresh Button", {0.75f, 0.58f, 0.22f, 1.0f});
+    eng::GameObject* refresh = MakeProp("ShopRefreshButton", nullptr, eng::Primitives::Cylinder(0.045f, 0.03f), brass,
+                                        {0.5f, TableTop + 0.015f, 0.42f});
+    auto* button = refresh->AddComponent<ShopRefreshButton>();
+    button->displayName = "刷新商店";
+}
+
 void BuildSound() {
     eng::GameObject* sounds = eng::CreateGameObject("SoundEffectManager");
     GameSoundContent::ConfigureSoundEffects(*sounds->AddComponent<SoundEffectManager>());
@@ -347,7 +386,9 @@ void Build() {
     GameContent::CreateShellTemplates();
     const std::vector<eng::GameObject*> enemies = GameContent::CreateEnemyTemplates();
     eng::GameObject* run = eng::CreateGameObject("GameGlobalManager");
-    GameContent::ConfigureRunState(*run->AddComponent<GameGlobalManager>(), enemies);
+    auto* runState = run->AddComponent<GameGlobalManager>();
+    GameContent::ConfigureRunState(*runState, enemies);
+    BuildShopAndTalismans(*runState);
     eng::GameObject* spawner = eng::CreateGameObject("BulletSpawner");
     GameContent::ConfigureBulletSpawner(*spawner->AddComponent<BulletSpawner>());
 
