@@ -1,7 +1,58 @@
 #pragma once
+#include <cstdint>
+#include <string>
+
 #include "core/GameObject.h"
 
-// An item on the table: sold in the shop, kept in the inventory, used for its effects. So far only
-// the component itself exists, so that use requests can name an item; its settings, effects and
-// consumption come with the items work.
-class UsableItem : public eng::ComponentBase<UsableItem> {};
+// An item on the table: it stands in the shop with a price, waits in an inventory slot once
+// bought, and applies its effects when used, normally dissolving away.
+class UsableItem : public eng::ComponentBase<UsableItem> {
+public:
+    // What the item does; any combination.
+    enum class ItemEffect : std::int32_t {
+        None = 0,
+        HealPlayer = 1,
+        AddNextPlayerShotDamage = 2,
+        AddNextShotDamage = 4,
+        RevealCurrentShotGunShell = 8,  // carried out by the flow after the dissolve
+        SwapCurrentAndNextShotGunShell = 16,
+        SkipNextEnemyTurnAfterPlayerShootsEnemy = 32,
+        InvertCurrentShotGunShell = 64,  // by the flow; wins over the reveal
+        EjectCurrentShotGunShell = 128,  // by the flow
+        NextPlayerShotBurst = 256,
+    };
+    friend constexpr ItemEffect operator|(ItemEffect a, ItemEffect b) {
+        return static_cast<ItemEffect>(static_cast<std::int32_t>(a) | static_cast<std::int32_t>(b));
+    }
+    friend constexpr ItemEffect operator&(ItemEffect a, ItemEffect b) {
+        return static_cast<ItemEffect>(static_cast<std::int32_t>(a) & static_cast<std::int32_t>(b));
+    }
+    // Whether every flag of `flag` is in `set` (None is in every set).
+    static constexpr bool HasFlag(ItemEffect set, ItemEffect flag) { return (set & flag) == flag; }
+
+    // Authored settings.
+    ItemEffect effects = ItemEffect::HealPlayer;
+    int playerHealAmount = 1;           // at least 0
+    int nextPlayerShotDamageBonus = 1;  // at least 0
+    int nextShotDamageBonus = 1;        // at least 0
+    int nextPlayerShotBurstCount = 3;   // at least 1
+    int price = 1;                      // at least 0
+    bool purchased = false;             // owned from the start
+    std::string priceTextFormat = "{0}";
+    bool consumeOnUse = true;
+    eng::Ref<eng::GameObject> rootToDisableOnConsume;  // the own object when empty
+    float focusedYRotationDuration = 1.2f;             // seconds per full turn while focused, at least 0.01
+
+    bool HasEffect(ItemEffect flag) const { return flag != ItemEffect::None && HasFlag(effects, flag); }
+    int Price() const { return price; }
+    bool IsPurchased() const { return purchased; }
+    bool IsConsumed() const { return consumed; }
+    bool CanPurchase() const { return IsEnabled() && !consumed && !purchased; }
+    bool CanUse() const { return IsEnabled() && !consumed && purchased; }
+
+    // The run state calls this when a purchase succeeds.
+    void MarkPurchased();
+
+private:
+    bool consumed = false;
+};

@@ -1,0 +1,3 @@
+#include "UsableItem.h"
+
+void UsableItem::MarkPurchased() { purchased = true; }
