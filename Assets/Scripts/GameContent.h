@@ -28,9 +28,9 @@ void ConfigureBulletSpawner(BulletSpawner& spawner);
 // unit each: "Info" (the message, the gold won, the victory lines), "PlayerHpInfo" and
 // "EnemyHpInfo", each with "Name", "HealthText" and "HpIcons" holding the hidden heart template.
 eng::GameObject* CreateNotificationScreenTemplate();
-// One small prop per enemy trait, in trait order (Regeneration first), each standing on its own
-// origin with its front towards -z: a vial, a purse, a padlock, a horned skull, a drop of fire,
-// a two-sided coin, a top hat.
+// One small prop per enemy trait, in trait order (Regeneration first), hovered for the trait's
+// name and what it does; each stands on its own origin with its front towards -z: a vial, a
+// purse, a padlock, a horned skull, a drop of fire, a two-sided coin, a top hat.
 std::vector<eng::GameObject*> CreateTraitVisualTemplates();
 // One entry per trait visual template, at the spawn point's own pose.
 void ConfigureTraitVisualSpawner(EnemyTraitVisualSpawner& spawner, const std::vector<eng::GameObject*>& traitVisualTemplates);

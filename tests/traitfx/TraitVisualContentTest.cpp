@@ -9,6 +9,8 @@
 #include "EnemyTraitVisualSpawner.h"
 #include "EngineTest.h"
 #include "GameContent.h"
+#include "InspectableItem.h"
+#include "core/Text.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 
@@ -26,11 +28,15 @@ protected:
 
 TEST_F(TraitVisualContentTest, EveryTraitHasItsOwnDrawnProp) {
     ASSERT_EQ(templates.size(), 7u);
-    std::set<std::string> names;
+    std::set<std::string> names, hoverNames;
     for (eng::GameObject* prop : templates) {
         SCOPED_TRACE(prop->GetName());
         EXPECT_TRUE(prop->IsTemplate());
         names.insert(prop->GetName());
+        auto* inspectable = prop->GetComponent<InspectableItem>();
+        ASSERT_NE(inspectable, nullptr);
+        EXPECT_FALSE(eng::IsNullOrWhiteSpace(inspectable->ItemDescription()));
+        hoverNames.insert(inspectable->ItemName());
         auto* renderer = prop->GetComponent<eng::MeshRenderer>();
         ASSERT_NE(renderer, nullptr);
         ASSERT_NE(renderer->GetMesh(), nullptr);
@@ -47,6 +53,8 @@ TEST_F(TraitVisualContentTest, EveryTraitHasItsOwnDrawnProp) {
         EXPECT_NEAR(bounds.Min().y, 0.0f, 0.005f);
     }
     EXPECT_EQ(names.size(), 7u);
+    EXPECT_EQ(hoverNames.size(), 7u);
+    EXPECT_EQ(hoverNames.count("Inspectable Item"), 0u);
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
 }
 
@@ -80,5 +88,9 @@ TEST_F(TraitVisualContentTest, SpawnerShowsEachTraitWithItsProp) {
         eng::GameObject* visual = spawner->SpawnedVisuals()[i].Get();
         EXPECT_EQ(visual->GetName(), expected[i]);
         EXPECT_EQ(visual->GetComponent<EnemyTraitVisualInstance>()->Trait(), controller->ActiveTraits()[i]);
+        auto* inspectable = visual->GetComponent<InspectableItem>();
+        ASSERT_NE(inspectable, nullptr);
+        EXPECT_EQ(inspectable->ItemName(), eng::FindTemplate(expected[i])->GetComponent<InspectableItem>()->ItemName());
+        EXPECT_TRUE(inspectable->HasOutline());
     }
 }
