@@ -6,11 +6,18 @@
 
 #include "BulletSpawner.h"
 #include "EnemyTraitController.h"
+#include "EnemyTraitVisualSpawner.h"
 #include "GameGlobalManager.h"
+#include "InspectableItem.h"
 #include "LevelDataLoader.h"
 #include "NotificationScreenController.h"
 #include "ShotGunShellKind.h"
 #include "core/Engine.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/MeshRenderer.h"
+#include "render/Primitives.h"
+#include "render/Shader.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/LayoutGroup.h"
@@ -122,6 +129,58 @@ void AddHealthPanel(const char* name, eng::GameObject& screen, float anchorLeft,
     icon->GetGameObject().SetActive(false);  // the template; the screen shows copies
 }
 
+// A hoverable prop template drawn by one renderer: each colour is one sub-mesh with its own lit
+// material, made of primitive pieces placed in the prop's space (y up, standing on the origin).
+class PropBuilder {
+public:
+    explicit PropBuilder(std::string name) : name_(std::move(name)) {}
+
+    PropBuilder& Colour(eng::Vec4 colour, eng::Vec4 emission = {0.0f, 0.0f, 0.0f, 1.0f}) {
+        parts_.push_back({colour, emission, {}});
+        return *this;
+    }
+    PropBuilder& Add(const eng::MeshData& piece, eng::Vec3 position, eng::Vec3 euler = eng::Vec3(0.0f),
+                     eng::Vec3 scale = eng::Vec3(1.0f)) {
+        parts_.back().mesh.Append(piece, eng::TRS(position, eng::Euler(euler), scale));
+        return *this;
+    }
+    eng::GameObject* Build(const char* displayName, const char* description) const {
+        eng::GameObject* prop = eng::CreateTemplate(name_);
+        std::vector<eng::MeshData> subMeshes;
+        std::vector<eng::Ref<eng::Material>> materials;
+        const eng::Shader* lit = eng::Shader::Find("Standard");
+        for (const Part& part : parts_) {
+            subMeshes.push_back(part.mesh);
+            eng::Material* material = eng::Material::Create(lit, name_ + " " + std::to_string(materials.size() + 1));
+            material->SetColor("_Color", part.colour);
+            material->SetColor("_EmissionColor", part.emission);
+            materials.emplace_back(material);
+        }
+        auto* renderer = prop->AddComponent<eng::MeshRenderer>();
+        renderer->SetMesh(eng::Mesh::Create(name_, subMeshes));
+        renderer->SetSharedMaterials(std::move(materials));
+        auto* inspectable = prop->AddComponent<InspectableItem>();
+        inspectable->SetItemInfo(displayName, description);
+        inspectable->outlineShader = eng::Shader::Find("Outline");
+        inspectable->outlineMaskShader = eng::Shader::Find("Outline Mask");
+        return prop;
+    }
+
+private:
+    struct Part {
+        eng::Vec4 colour;
+        eng::Vec4 emission;
+        eng::MeshData mesh;
+    };
+    std::string name_;
+    std::vector<Part> parts_;
+};
+
+const eng::Vec4 Gold{0.95f, 0.75f, 0.25f, 1.0f};
+const eng::Vec4 Iron{0.35f, 0.36f, 0.38f, 1.0f};
+const eng::Vec4 Soot{0.07f, 0.07f, 0.08f, 1.0f};
+const eng::Vec4 Bone{0.92f, 0.9f, 0.84f, 1.0f};
+
 }  // namespace
 
 void GameContent::CreateShellTemplates() {
@@ -223,4 +282,80 @@ eng::GameObject* GameContent::CreateNotificationScreenTemplate() {
     AddHealthPanel("PlayerHpInfo", *screen, 0.0f, heart, PlayerHeart);
     AddHealthPanel("EnemyHpInfo", *screen, 0.5f, heart, EnemyHeart);
     return screen;
+}
+
+std::vector<eng::GameObject*> GameContent::CreateTraitVisualTemplates() {
+    namespace P = eng::Primitives;
+    const eng::Vec3 standUp{90.0f, 0.0f, 0.0f};  // a disc or ring around y stood up to face along z
+    return {
+        // Regeneration: a green tonic with a cork.
+        PropBuilder("TraitVisual_Regeneration")
+            .Colour({0.25f, 0.85f, 0.4f, 1.0f}, {0.04f, 0.2f, 0.08f, 1.0f})
+            .Add(P::Cylinder(0.022f, 0.05f), {0.0f, 0.025f, 0.0f})
+            .Add(P::Sphere(0.022f), {0.0f, 0.05f, 0.0f})
+            .Colour({0.6f, 0.42f, 0.25f, 1.0f})
+            .Add(P::Cylinder(0.009f, 0.02f), {0.0f, 0.078f, 0.0f})
+            .Build("再生", "每次装弹完成后，敌人恢复1点生命值。"),
+        // Thief: a cloth purse tied with gold cord, one coin already gone astray.
+        PropBuilder("TraitVisual_Thief")
+            .Colour({0.42f, 0.3f, 0.2f, 1.0f})
+            .Add(P::Sphere(0.035f), {0.0f, 0.03f, 0.0f}, {}, {1.0f, 0.85f, 1.0f})
+            .Add(P::Cone(0.014f, 0.025f), {0.0f, 0.068f, 0.0f}, {180.0f, 0.0f, 0.0f})
+            .Colour(Gold)
+            .Add(P::Torus(0.011f, 0.003f), {0.0f, 0.058f, 0.0f})
+            .Add(P::Cylinder(0.016f, 0.004f), {0.05f, 0.002f, 0.01f})
+            .Build("窃贼", "敌人的射击每次伤到你，你就失去1枚金币。"),
+        // Greedy: a gold padlock on the player's hands.
+        PropBuilder("TraitVisual_Greedy")
+            .Colour(Gold)
+            .Add(P::RoundedBox({0.06f, 0.048f, 0.024f}, 0.006f), {0.0f, 0.024f, 0.0f})
+            .Colour(Iron)
+            .Add(P::Torus(0.019f, 0.0045f), {0.0f, 0.05f, 0.0f}, standUp)
+            .Build("贪婪", "面对这个敌人时，你最多只能使用3个道具。"),
+        // Demon: a horned red skull with burning eyes.
+        PropBuilder("TraitVisual_Demon")
+            .Colour({0.55f, 0.08f, 0.06f, 1.0f})
+            .Add(P::Sphere(0.034f), {0.0f, 0.034f, 0.0f}, {}, {1.0f, 1.0f, 0.9f})
+            .Colour(Soot)
+            .Add(P::Cone(0.009f, 0.034f), {-0.024f, 0.068f, 0.0f}, {0.0f, 0.0f, 30.0f})
+            .Add(P::Cone(0.009f, 0.034f), {0.024f, 0.068f, 0.0f}, {0.0f, 0.0f, -30.0f})
+            .Colour({1.0f, 0.75f, 0.1f, 1.0f}, {1.0f, 0.6f, 0.05f, 1.0f})
+            .Add(P::Sphere(0.006f), {-0.012f, 0.04f, -0.029f})
+            .Add(P::Sphere(0.006f), {0.012f, 0.04f, -0.029f})
+            .Build("恶魔", "每次装弹开始时，随机封印你的一个护符，直到下次装弹。"),
+        // Frenzy: a glowing drop of fire.
+        PropBuilder("TraitVisual_Frenzy")
+            .Colour({1.0f, 0.35f, 0.08f, 1.0f}, {0.9f, 0.25f, 0.02f, 1.0f})
+            .Add(P::Sphere(0.028f), {0.0f, 0.028f, 0.0f})
+            .Add(P::Cone(0.026f, 0.06f), {0.0f, 0.062f, 0.0f})
+            .Build("狂暴", "敌人射中你时多造成1点伤害，随后敌人自己也承受你受到的伤害。"),
+        // DoubleFaced: a coin on a stand, white on one face and black on the other.
+        PropBuilder("TraitVisual_DoubleFaced")
+            .Colour(Bone)
+            .Add(P::Cylinder(0.036f, 0.004f), {0.0f, 0.046f, -0.002f}, standUp)
+            .Colour(Soot)
+            .Add(P::Cylinder(0.036f, 0.004f), {0.0f, 0.046f, 0.002f}, standUp)
+            .Colour(Iron)
+            .Add(P::Box({0.03f, 0.008f, 0.02f}), {0.0f, 0.004f, 0.0f})
+            .Build("双面", "你受到的每次伤害都翻倍；每次奖励你至少可以选择2项。"),
+        // Magician: a top hat with a red band.
+        PropBuilder("TraitVisual_Magician")
+            .Colour(Soot)
+            .Add(P::Cylinder(0.025f, 0.05f), {0.0f, 0.029f, 0.0f})
+            .Add(P::Cylinder(0.042f, 0.004f), {0.0f, 0.002f, 0.0f})
+            .Colour({0.75f, 0.1f, 0.12f, 1.0f})
+            .Add(P::CappedTube(0.0255f, 0.0245f, 0.01f), {0.0f, 0.012f, 0.0f})
+            .Build("魔术", "敌人射出的空包弹有一半的几率变成实弹。"),
+    };
+}
+
+void GameContent::ConfigureTraitVisualSpawner(EnemyTraitVisualSpawner& spawner,
+                                              const std::vector<eng::GameObject*>& traitVisualTemplates) {
+    spawner.traitVisuals.clear();
+    for (std::size_t i = 0; i < traitVisualTemplates.size(); ++i) {
+        EnemyTraitVisualSpawner::TraitVisualEntry entry;
+        entry.trait = static_cast<Trait>(i + 1);  // the templates come in trait order
+        entry.visualTemplate = traitVisualTemplates[i];
+        spawner.traitVisuals.push_back(entry);
+    }
 }

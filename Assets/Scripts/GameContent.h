@@ -4,10 +4,11 @@
 #include "core/GameObject.h"
 
 class BulletSpawner;
+class EnemyTraitVisualSpawner;
 class GameGlobalManager;
 
-// The game's authored content that lives in code rather than data files: the shell and enemy
-// templates and the run state's settings. The table scene calls these while it is built.
+// The game's authored content that lives in code rather than data files: the shell, enemy and
+// trait visual templates and the settings of the components that use them. The table scene calls these while it is built.
 namespace GameContent {
 
 inline constexpr const char* LevelBulletSpawnConfigFile = "LevelBulletSpawnConfig.json";
@@ -27,5 +28,11 @@ void ConfigureBulletSpawner(BulletSpawner& spawner);
 // unit each: "Info" (the message, the gold won, the victory lines), "PlayerHpInfo" and
 // "EnemyHpInfo", each with "Name", "HealthText" and "HpIcons" holding the hidden heart template.
 eng::GameObject* CreateNotificationScreenTemplate();
+// One small prop per enemy trait, in trait order (Regeneration first), hovered for the trait's
+// name and what it does; each stands on its own origin with its front towards -z: a vial, a
+// purse, a padlock, a horned skull, a drop of fire, a two-sided coin, a top hat.
+std::vector<eng::GameObject*> CreateTraitVisualTemplates();
+// One entry per trait visual template, at the spawn point's own pose.
+void ConfigureTraitVisualSpawner(EnemyTraitVisualSpawner& spawner, const std::vector<eng::GameObject*>& traitVisualTemplates);
 
 }  // namespace GameContent
