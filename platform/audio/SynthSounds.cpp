@@ -1,5 +1,7 @@
 #include "audio/SynthSounds.h"
 
+#include <map>
+
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
@@ -417,6 +419,12 @@ const char* ToString(SynthSound sound) {
     return "Unknown";
 }
 
-std::unique_ptr<AudioClip> Synthesize(SynthSound sound) { return Render(sound).ToClip(ToString(sound)); }
+std::unique_ptr<AudioClip> Synthesize(SynthSound sound) {
+    // The samples never change: render each sound once per process (every engine asks again).
+    static std::map<SynthSound, SynthBuffer> rendered;
+    auto it = rendered.find(sound);
+    if (it == rendered.end()) it = rendered.emplace(sound, Render(sound)).first;
+    return it->second.ToClip(ToString(sound));
+}
 
 }  // namespace eng
