@@ -1,10 +1,9 @@
 #include "audio/SynthSounds.h"
 
-#include <map>
-
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 
 #include "audio/SynthBuffer.h"
 #include "audio/SynthEnvelope.h"
