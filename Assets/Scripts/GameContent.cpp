@@ -1,15 +1,21 @@
 #include "GameContent.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "BulletSpawner.h"
+#include "EnemyAnimationController.h"
 #include "EnemyTraitController.h"
 #include "GameGlobalManager.h"
 #include "LevelDataLoader.h"
 #include "NotificationScreenController.h"
+#include "GameSoundContent.h"
 #include "ShotGunShellKind.h"
+#include "anim/AnimationClip.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "core/Engine.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -122,6 +128,30 @@ void AddHealthPanel(const char* name, eng::GameObject& screen, float anchorLeft,
     icon->GetGameObject().SetActive(false);  // the template; the screen shows copies
 }
 
+// The enemy's rest pose in its own frame, facing +z: the hips on the chair, the head above.
+const eng::Vec3 BodyRest{0.0f, 0.45f, 0.0f};
+const eng::Vec3 HeadRest{0.0f, 0.6f, 0.0f};
+
+// Keys of the three animated properties at one time: torso position, torso and head rotation.
+struct EnemyPoseKey {
+    float time;
+    eng::Vec3 bodyOffset;
+    eng::Vec3 bodyEuler;
+    eng::Vec3 headEuler;
+};
+
+// Every state moves the same three properties, so any state fully replaces the pose of another.
+eng::AnimationClip* EnemyClip(const char* name, std::initializer_list<EnemyPoseKey> keys, bool looping) {
+    eng::AnimationClip* clip = eng::AnimationClip::Create(name);
+    for (const EnemyPoseKey& key : keys) {
+        clip->AddPositionKey(GameContent::EnemyBodyName, key.time, BodyRest + key.bodyOffset);
+        clip->AddEulerKey(GameContent::EnemyBodyName, key.time, key.bodyEuler);
+        clip->AddEulerKey(GameContent::EnemyHeadName, key.time, key.headEuler);
+    }
+    clip->SetLooping(looping);
+    return clip;
+}
+
 }  // namespace
 
 void GameContent::CreateShellTemplates() {
@@ -134,15 +164,57 @@ void GameContent::CreateShellTemplates() {
 
 std::vector<eng::GameObject*> GameContent::CreateEnemyTemplates() {
     std::vector<eng::GameObject*> templates;
+    eng::AnimatorController* animation = CreateEnemyAnimatorController();
     for (const EnemyContent& content : Enemies()) {
         eng::GameObject* enemy = eng::CreateTemplate(content.templateName);
         auto* traits = enemy->AddComponent<EnemyTraitController>();
         traits->traitCount = content.traitCount;
         traits->guaranteedTraits = content.guaranteedTraits;
         traits->traitPool = content.traitPool;
+        AddEnemyAnimation(*enemy, *animation);
         templates.push_back(enemy);
     }
     return templates;
+}
+
+eng::AnimatorController* GameContent::CreateEnemyAnimatorController() {
+    // Breathing: the torso rises a little and the head nods with it.
+    eng::AnimationClip* idle = EnemyClip("Idle",
+                                         {{0.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)},
+                                          {1.5f, eng::Vec3(0.0f, 0.012f, 0.0f), eng::Vec3(-1.5f, 0.0f, 0.0f), eng::Vec3(3.0f, 0.0f, 0.0f)},
+                                          {3.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)}},
+                                         true);
+    // Thrown back by the shot, the head snapping after the torso, then upright again.
+    eng::AnimationClip* hit = EnemyClip("Hit",
+                                        {{0.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)},
+                                         {0.08f, eng::Vec3(0.0f, 0.0f, -0.06f), eng::Vec3(-14.0f, 0.0f, 3.0f), eng::Vec3(-8.0f, 0.0f, 0.0f)},
+                                         {0.14f, eng::Vec3(0.0f, 0.0f, -0.05f), eng::Vec3(-11.0f, 0.0f, 2.0f), eng::Vec3(-22.0f, 0.0f, 4.0f)},
+                                         {0.4f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)}},
+                                        false);
+    // Thrown back, then slumping forward and sideways onto the table, where it stays.
+    eng::AnimationClip* die = EnemyClip("Die",
+                                        {{0.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)},
+                                         {0.15f, eng::Vec3(0.0f, 0.0f, -0.08f), eng::Vec3(-18.0f, 0.0f, 0.0f), eng::Vec3(-30.0f, 0.0f, 0.0f)},
+                                         {0.6f, eng::Vec3(0.0f, -0.03f, 0.0f), eng::Vec3(20.0f, 0.0f, 6.0f), eng::Vec3(25.0f, 8.0f, 0.0f)},
+                                         {1.0f, eng::Vec3(0.0f, -0.07f, 0.05f), eng::Vec3(38.0f, 0.0f, 10.0f), eng::Vec3(50.0f, 15.0f, 0.0f)}},
+                                        false);
+    eng::AnimatorController* controller = eng::AnimatorController::Create("EnemyAnimator");
+    controller->AddState(0, "Idle", idle);  // the first state: where every enemy starts
+    controller->AddState(0, "Hit", hit);
+    controller->AddState(0, "Die", die);
+    return controller;
+}
+
+void GameContent::AddEnemyAnimation(eng::GameObject& enemy, eng::AnimatorController& controller) {
+    eng::GameObject* body = eng::CreateGameObject(EnemyBodyName, &enemy.GetTransform());
+    body->GetTransform().SetLocalPosition(BodyRest);
+    eng::GameObject* head = eng::CreateGameObject(EnemyHeadName, &body->GetTransform());
+    head->GetTransform().SetLocalPosition(HeadRest);
+    enemy.AddComponent<eng::Animator>()->SetController(&controller);
+    auto* reactions = enemy.AddComponent<EnemyAnimationController>();
+    reactions->deathDragSoundId = GameSoundContent::DeathDragSoundId;
+    // The drag sound outlasts the drag; the knock at the door waits for it to end.
+    reactions->waitForDeathDragSound = true;
 }
 
 void GameContent::ConfigureRunState(GameGlobalManager& runState, const std::vector<eng::GameObject*>& enemyTemplates) {
