@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "GameSoundContent.h"
 #include "SoundEffectManager.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
@@ -40,11 +41,14 @@ protected:
         return flow;
     }
 
-    // One sound per id, its clip named after the id and lasting the given seconds.
-    SoundEffectManager* CreateSoundManager(const std::vector<std::pair<std::string, float>>& sounds) {
+    // One sound per id, its clip named after the id and lasting the given seconds; or the game's
+    // own sound library.
+    SoundEffectManager* CreateSoundManager(const std::vector<std::pair<std::string, float>>& sounds,
+                                           bool gameSounds = false) {
         eng::GameObject* go = eng::CreateGameObject("SoundEffectManager");
         go->SetActive(false);
         auto* manager = go->AddComponent<SoundEffectManager>();
+        if (gameSounds) GameSoundContent::ConfigureSoundEffects(*manager);
         for (const auto& [id, seconds] : sounds) {
             std::vector<float> samples(static_cast<std::size_t>(seconds * 1000.0f + 0.5f), 0.5f);
             SoundEffectManager::SoundEffect sound;
