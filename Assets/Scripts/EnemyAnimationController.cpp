@@ -59,7 +59,8 @@ void EnemyAnimationController::WarnAboutSettings() const {
 }
 
 void EnemyAnimationController::OnEnable() {
-    characterHealthChangedSubscription = GameEventBus::Subscribe(this, &EnemyAnimationController::HandleCharacterHealthChanged);
+    characterHealthChangedSubscription =
+        GameEventBus::Subscribe(this, &EnemyAnimationController::HandleCharacterHealthChanged);
     characterDiedSubscription = GameEventBus::Subscribe(this, &EnemyAnimationController::HandleCharacterDied);
 }
 
@@ -151,13 +152,14 @@ void EnemyAnimationController::StartDeathSlowMotion() {
     const float slowScale = std::clamp(deathSlowMotionScale, MinTimeScale, 1.0f);
     eng::Sequence sequence = tweens.CreateSequence().SetRealTime();
     if (deathSlowMotionEnterDuration > 0.0f)
-        sequence.Append(tweens.Float(timeScale, setTimeScale, slowScale, deathSlowMotionEnterDuration).SetEase(eng::Ease::OutQuad));
+        sequence.Append(
+            tweens.Float(timeScale, setTimeScale, slowScale, deathSlowMotionEnterDuration).SetEase(eng::Ease::OutQuad));
     else
         SetTimeScale(slowScale);
     if (deathSlowMotionHoldDuration > 0.0f) sequence.AppendInterval(deathSlowMotionHoldDuration);
     if (deathSlowMotionExitDuration > 0.0f)
-        sequence.Append(
-            tweens.Float(timeScale, setTimeScale, defaultTimeScale, deathSlowMotionExitDuration).SetEase(deathSlowMotionExitEase));
+        sequence.Append(tweens.Float(timeScale, setTimeScale, defaultTimeScale, deathSlowMotionExitDuration)
+                            .SetEase(deathSlowMotionExitEase));
     else
         sequence.AppendCallback([this] { SetTimeScale(defaultTimeScale); });
     sequence.OnComplete([this] { SetTimeScale(defaultTimeScale); });

@@ -9,9 +9,10 @@
 #include "EnemyAnimationController.h"
 #include "EnemyTraitController.h"
 #include "GameGlobalManager.h"
+#include "GameSoundContent.h"
 #include "LevelDataLoader.h"
 #include "NotificationScreenController.h"
-#include "GameSoundContent.h"
+#include "PlayerHitScreenEffectController.h"
 #include "ShotGunShellKind.h"
 #include "anim/AnimationClip.h"
 #include "anim/Animator.h"
@@ -178,25 +179,26 @@ std::vector<eng::GameObject*> GameContent::CreateEnemyTemplates() {
 }
 
 eng::AnimatorController* GameContent::CreateEnemyAnimatorController() {
+    const eng::Vec3 rest(0.0f);
     // Breathing: the torso rises a little and the head nods with it.
     eng::AnimationClip* idle = EnemyClip("Idle",
-                                         {{0.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)},
-                                          {1.5f, eng::Vec3(0.0f, 0.012f, 0.0f), eng::Vec3(-1.5f, 0.0f, 0.0f), eng::Vec3(3.0f, 0.0f, 0.0f)},
-                                          {3.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)}},
+                                         {{0.0f, rest, rest, rest},
+                                          {1.5f, {0.0f, 0.012f, 0.0f}, {-1.5f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}},
+                                          {3.0f, rest, rest, rest}},
                                          true);
     // Thrown back by the shot, the head snapping after the torso, then upright again.
     eng::AnimationClip* hit = EnemyClip("Hit",
-                                        {{0.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)},
-                                         {0.08f, eng::Vec3(0.0f, 0.0f, -0.06f), eng::Vec3(-14.0f, 0.0f, 3.0f), eng::Vec3(-8.0f, 0.0f, 0.0f)},
-                                         {0.14f, eng::Vec3(0.0f, 0.0f, -0.05f), eng::Vec3(-11.0f, 0.0f, 2.0f), eng::Vec3(-22.0f, 0.0f, 4.0f)},
-                                         {0.4f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)}},
+                                        {{0.0f, rest, rest, rest},
+                                         {0.08f, {0.0f, 0.0f, -0.06f}, {-14.0f, 0.0f, 3.0f}, {-8.0f, 0.0f, 0.0f}},
+                                         {0.14f, {0.0f, 0.0f, -0.05f}, {-11.0f, 0.0f, 2.0f}, {-22.0f, 0.0f, 4.0f}},
+                                         {0.4f, rest, rest, rest}},
                                         false);
     // Thrown back, then slumping forward and sideways onto the table, where it stays.
     eng::AnimationClip* die = EnemyClip("Die",
-                                        {{0.0f, eng::Vec3(0.0f), eng::Vec3(0.0f), eng::Vec3(0.0f)},
-                                         {0.15f, eng::Vec3(0.0f, 0.0f, -0.08f), eng::Vec3(-18.0f, 0.0f, 0.0f), eng::Vec3(-30.0f, 0.0f, 0.0f)},
-                                         {0.6f, eng::Vec3(0.0f, -0.03f, 0.0f), eng::Vec3(20.0f, 0.0f, 6.0f), eng::Vec3(25.0f, 8.0f, 0.0f)},
-                                         {1.0f, eng::Vec3(0.0f, -0.07f, 0.05f), eng::Vec3(38.0f, 0.0f, 10.0f), eng::Vec3(50.0f, 15.0f, 0.0f)}},
+                                        {{0.0f, rest, rest, rest},
+                                         {0.15f, {0.0f, 0.0f, -0.08f}, {-18.0f, 0.0f, 0.0f}, {-30.0f, 0.0f, 0.0f}},
+                                         {0.6f, {0.0f, -0.03f, 0.0f}, {20.0f, 0.0f, 6.0f}, {25.0f, 8.0f, 0.0f}},
+                                         {1.0f, {0.0f, -0.07f, 0.05f}, {38.0f, 0.0f, 10.0f}, {50.0f, 15.0f, 0.0f}}},
                                         false);
     eng::AnimatorController* controller = eng::AnimatorController::Create("EnemyAnimator");
     controller->AddState(0, "Idle", idle);  // the first state: where every enemy starts
@@ -294,5 +296,14 @@ eng::GameObject* GameContent::CreateNotificationScreenTemplate() {
     eng::Sprite* heart = HeartSprite();
     AddHealthPanel("PlayerHpInfo", *screen, 0.0f, heart, PlayerHeart);
     AddHealthPanel("EnemyHpInfo", *screen, 0.5f, heart, EnemyHeart);
+    return screen;
+}
+
+eng::GameObject* GameContent::CreatePlayerHitScreenEffect() {
+    eng::GameObject* screen = eng::CreateGameObject("PlayerHitScreenEffect");
+    auto* canvas = screen->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = PlayerHitScreenSortingOrder;
+    screen->AddComponent<PlayerHitScreenEffectController>();
     return screen;
 }

@@ -38,5 +38,9 @@ void ConfigureBulletSpawner(BulletSpawner& spawner);
 // unit each: "Info" (the message, the gold won, the victory lines), "PlayerHpInfo" and
 // "EnemyHpInfo", each with "Name", "HealthText" and "HpIcons" holding the hidden heart template.
 eng::GameObject* CreateNotificationScreenTemplate();
+// The player's hit blackout: a screen-covering canvas drawn over the 3D view and every other
+// screen, whose controller makes its black overlay.
+inline constexpr int PlayerHitScreenSortingOrder = 100;
+eng::GameObject* CreatePlayerHitScreenEffect();
 
 }  // namespace GameContent

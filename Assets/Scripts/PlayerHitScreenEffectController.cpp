@@ -137,8 +137,9 @@ eng::Routine PlayerHitScreenEffectController::RunHitEffect() {
 
     // The fade does not belong to the overlay: the flow waits for its completion, which must come
     // even if the overlay goes away meanwhile.
+    const float duration = std::max(recoverDuration, MinRecoverDuration);
     run.recoverTween = eng::Tweens()
-                           .Float(1.0f, 0.0f, std::max(recoverDuration, MinRecoverDuration), [this](float alpha) { SetOverlayAlpha(alpha); })
+                           .Float(1.0f, 0.0f, duration, [this](float alpha) { SetOverlayAlpha(alpha); })
                            .SetEase(recoverCurve)
                            .SetTarget(*this)
                            .OnComplete([this] {

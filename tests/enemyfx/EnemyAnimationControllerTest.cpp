@@ -284,7 +284,7 @@ INSTANTIATE_TEST_SUITE_P(Ramps, SlowMotionTest,
                                            SlowMotionCase{"no_ramp_down", 0.0f, 0.18f, 0.65f, eng::Ease::OutCubic, 1.0f},
                                            SlowMotionCase{"no_ramp_up", 0.04f, 0.18f, 0.0f, eng::Ease::OutCubic, 1.0f},
                                            SlowMotionCase{"no_hold", 0.04f, 0.0f, 0.3f, eng::Ease::InOutSine, 1.0f},
-                                           SlowMotionCase{"game_already_slowed", 0.04f, 0.18f, 0.65f, eng::Ease::OutCubic, 0.5f}),
+                                           SlowMotionCase{"slowed_game", 0.04f, 0.18f, 0.65f, eng::Ease::OutCubic, 0.5f}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 struct SlowScaleCase {
@@ -301,7 +301,7 @@ TEST_P(SlowScaleRangeTest, IsReportedAndClamped) {
         e.deathSlowMotionScale = setting;
         e.deathSlowMotionEnterDuration = 0.0f;
     });
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, warning)) << ::testing::PrintToString(log.Messages(eng::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, warning));
     Die();
     EXPECT_FLOAT_EQ(eng::Time::TimeScale(), used);
     EXPECT_FLOAT_EQ(eng::Time::FixedDeltaTime(), 0.02f * used);
@@ -442,7 +442,8 @@ TEST_P(DragSoundTest, PlaysAtTheBodyAndCanBeWaitedFor) {
     EXPECT_NEAR(flow->finishedAtRealTime, c.expectedEnd, 2.0 * FrameDelta + 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(WaitForSound, DragSoundTest, ::testing::Values(DragSoundCase{false, 1.8}, DragSoundCase{true, 2.6}));
+INSTANTIATE_TEST_SUITE_P(WaitForSound, DragSoundTest,
+                         ::testing::Values(DragSoundCase{false, 1.8}, DragSoundCase{true, 2.6}));
 
 struct NoDragCase {
     const char* what;

@@ -7,10 +7,14 @@
 #include "EnemyFxTest.h"
 #include "GameContent.h"
 #include "GameSoundContent.h"
+#include "PlayerHitScreenEffectController.h"
 #include "anim/Animator.h"
 #include "anim/AnimatorController.h"
 #include "core/Math.h"
 #include "core/Transform.h"
+#include "ui/Canvas.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
 
 namespace {
 
@@ -20,8 +24,8 @@ protected:
 
     // A spawned enemy of the level, after its first frame.
     eng::GameObject* Spawn(int level) {
-        eng::GameObject* enemy = eng::Instantiate(*templates[static_cast<std::size_t>(level - 1)], eng::Vec3(0.0f, 0.0f, 2.0f),
-                                                  eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+        const eng::GameObject& original = *templates[static_cast<std::size_t>(level - 1)];
+        eng::GameObject* enemy = eng::Instantiate(original, eng::Vec3(0.0f, 0.0f, 2.0f), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
         Step();
         return enemy;
     }
@@ -90,5 +94,24 @@ TEST_F(EnemyContentTest, ASpawnedEnemyFlinchesDiesAndIsDraggedAwayWithItsSound) 
     ASSERT_GT(soundLength, 1.2f);
     EXPECT_NEAR(flow->finishedAtRealTime - dragStart, 0.6 + soundLength, 3.0 * FrameDelta);
     EXPECT_TRUE(PlayingClips(*manager).empty());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
+}
+
+TEST_F(EnemyContentTest, TheHitBlackoutCoversTheWholeScreenOverEverythingElse) {
+    eng::GameObject* screen = GameContent::CreatePlayerHitScreenEffect();
+    auto* canvas = screen->GetComponent<eng::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->renderMode, eng::CanvasRenderMode::ScreenSpaceOverlay);
+    EXPECT_EQ(canvas->sortingOrder, GameContent::PlayerHitScreenSortingOrder);
+    auto* effect = screen->GetComponent<PlayerHitScreenEffectController>();
+    ASSERT_NE(effect, nullptr);
+    ASSERT_TRUE(effect->blackOverlay);
+
+    GameEventBus::Publish(ShotGunFiredEvent(ShotGunShellKind::Live, ShotGunFireEffectContext::EnemyShootsPlayer));
+    Step(3);
+    eng::Canvas::ForceUpdateCanvases();
+    const eng::UiRect covered = effect->blackOverlay->GetRect()->WorldRect();
+    EXPECT_FLOAT_EQ(covered.width, static_cast<float>(eng::Screen::Width()));
+    EXPECT_FLOAT_EQ(covered.height, static_cast<float>(eng::Screen::Height()));
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 0);
 }

@@ -151,8 +151,9 @@ TEST_F(PlayerHitEffectTest, ASecondHitDuringTheFadeRestartsItAndOnlyTheLastFadeC
 }
 
 TEST_F(PlayerHitEffectTest, TheBlackoutSilencesTheRoomAndTheHeartbeatFollowsSlowThenFast) {
-    SoundEffectManager* manager = CreateSoundManager(
-        {{GameSoundContent::SlowHeartbeatSoundId, 0.5f}, {GameSoundContent::FastHeartbeatSoundId, 0.4f}, {"Ambience", 10.0f}});
+    SoundEffectManager* manager = CreateSoundManager({{GameSoundContent::SlowHeartbeatSoundId, 0.5f},
+                                                      {GameSoundContent::FastHeartbeatSoundId, 0.4f},
+                                                      {"Ambience", 10.0f}});
     CreateEffect();
     manager->Play("Ambience");
     Fire();
