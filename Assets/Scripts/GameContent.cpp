@@ -1,17 +1,24 @@
 #include "GameContent.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "BulletSpawner.h"
+#include "EnemyAnimationController.h"
 #include "EnemyTraitController.h"
 #include "EnemyTraitVisualSpawner.h"
 #include "GameGlobalManager.h"
+#include "GameSoundContent.h"
 #include "InspectableItem.h"
 #include "LevelDataLoader.h"
 #include "NotificationScreenController.h"
+#include "PlayerHitScreenEffectController.h"
 #include "ShotGunShellKind.h"
+#include "anim/AnimationClip.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "core/Engine.h"
 #include "render/Material.h"
 #include "render/Mesh.h"
@@ -180,6 +187,29 @@ const eng::Vec4 Gold{0.95f, 0.75f, 0.25f, 1.0f};
 const eng::Vec4 Iron{0.35f, 0.36f, 0.38f, 1.0f};
 const eng::Vec4 Soot{0.07f, 0.07f, 0.08f, 1.0f};
 const eng::Vec4 Bone{0.92f, 0.9f, 0.84f, 1.0f};
+// The enemy's rest pose in its own frame, facing +z: the hips on the chair, the head above.
+const eng::Vec3 BodyRest{0.0f, 0.45f, 0.0f};
+const eng::Vec3 HeadRest{0.0f, 0.6f, 0.0f};
+
+// Keys of the three animated properties at one time: torso position, torso and head rotation.
+struct EnemyPoseKey {
+    float time;
+    eng::Vec3 bodyOffset;
+    eng::Vec3 bodyEuler;
+    eng::Vec3 headEuler;
+};
+
+// Every state moves the same three properties, so any state fully replaces the pose of another.
+eng::AnimationClip* EnemyClip(const char* name, std::initializer_list<EnemyPoseKey> keys, bool looping) {
+    eng::AnimationClip* clip = eng::AnimationClip::Create(name);
+    for (const EnemyPoseKey& key : keys) {
+        clip->AddPositionKey(GameContent::EnemyBodyName, key.time, BodyRest + key.bodyOffset);
+        clip->AddEulerKey(GameContent::EnemyBodyName, key.time, key.bodyEuler);
+        clip->AddEulerKey(GameContent::EnemyHeadName, key.time, key.headEuler);
+    }
+    clip->SetLooping(looping);
+    return clip;
+}
 
 }  // namespace
 
@@ -193,15 +223,58 @@ void GameContent::CreateShellTemplates() {
 
 std::vector<eng::GameObject*> GameContent::CreateEnemyTemplates() {
     std::vector<eng::GameObject*> templates;
+    eng::AnimatorController* animation = CreateEnemyAnimatorController();
     for (const EnemyContent& content : Enemies()) {
         eng::GameObject* enemy = eng::CreateTemplate(content.templateName);
         auto* traits = enemy->AddComponent<EnemyTraitController>();
         traits->traitCount = content.traitCount;
         traits->guaranteedTraits = content.guaranteedTraits;
         traits->traitPool = content.traitPool;
+        AddEnemyAnimation(*enemy, *animation);
         templates.push_back(enemy);
     }
     return templates;
+}
+
+eng::AnimatorController* GameContent::CreateEnemyAnimatorController() {
+    const eng::Vec3 rest(0.0f);
+    // Breathing: the torso rises a little and the head nods with it.
+    eng::AnimationClip* idle = EnemyClip("Idle",
+                                         {{0.0f, rest, rest, rest},
+                                          {1.5f, {0.0f, 0.012f, 0.0f}, {-1.5f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}},
+                                          {3.0f, rest, rest, rest}},
+                                         true);
+    // Thrown back by the shot, the head snapping after the torso, then upright again.
+    eng::AnimationClip* hit = EnemyClip("Hit",
+                                        {{0.0f, rest, rest, rest},
+                                         {0.08f, {0.0f, 0.0f, -0.06f}, {-14.0f, 0.0f, 3.0f}, {-8.0f, 0.0f, 0.0f}},
+                                         {0.14f, {0.0f, 0.0f, -0.05f}, {-11.0f, 0.0f, 2.0f}, {-22.0f, 0.0f, 4.0f}},
+                                         {0.4f, rest, rest, rest}},
+                                        false);
+    // Thrown back, then slumping forward and sideways onto the table, where it stays.
+    eng::AnimationClip* die = EnemyClip("Die",
+                                        {{0.0f, rest, rest, rest},
+                                         {0.15f, {0.0f, 0.0f, -0.08f}, {-18.0f, 0.0f, 0.0f}, {-30.0f, 0.0f, 0.0f}},
+                                         {0.6f, {0.0f, -0.03f, 0.0f}, {20.0f, 0.0f, 6.0f}, {25.0f, 8.0f, 0.0f}},
+                                         {1.0f, {0.0f, -0.07f, 0.05f}, {38.0f, 0.0f, 10.0f}, {50.0f, 15.0f, 0.0f}}},
+                                        false);
+    eng::AnimatorController* controller = eng::AnimatorController::Create("EnemyAnimator");
+    controller->AddState(0, "Idle", idle);  // the first state: where every enemy starts
+    controller->AddState(0, "Hit", hit);
+    controller->AddState(0, "Die", die);
+    return controller;
+}
+
+void GameContent::AddEnemyAnimation(eng::GameObject& enemy, eng::AnimatorController& controller) {
+    eng::GameObject* body = eng::CreateGameObject(EnemyBodyName, &enemy.GetTransform());
+    body->GetTransform().SetLocalPosition(BodyRest);
+    eng::GameObject* head = eng::CreateGameObject(EnemyHeadName, &body->GetTransform());
+    head->GetTransform().SetLocalPosition(HeadRest);
+    enemy.AddComponent<eng::Animator>()->SetController(&controller);
+    auto* reactions = enemy.AddComponent<EnemyAnimationController>();
+    reactions->deathDragSoundId = GameSoundContent::DeathDragSoundId;
+    // The drag sound outlasts the drag; the knock at the door waits for it to end.
+    reactions->waitForDeathDragSound = true;
 }
 
 void GameContent::ConfigureRunState(GameGlobalManager& runState, const std::vector<eng::GameObject*>& enemyTemplates) {
@@ -358,4 +431,13 @@ void GameContent::ConfigureTraitVisualSpawner(EnemyTraitVisualSpawner& spawner,
         entry.visualTemplate = traitVisualTemplates[i];
         spawner.traitVisuals.push_back(entry);
     }
+}
+
+eng::GameObject* GameContent::CreatePlayerHitScreenEffect() {
+    eng::GameObject* screen = eng::CreateGameObject("PlayerHitScreenEffect");
+    auto* canvas = screen->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = PlayerHitScreenSortingOrder;
+    screen->AddComponent<PlayerHitScreenEffectController>();
+    return screen;
 }
