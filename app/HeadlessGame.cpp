@@ -41,13 +41,8 @@ public:
     }
 
     bool MayAct() const {
-        const GameFlowController* flow = eng::FindFirst<GameFlowController>();
         return !ended && !inputLocked && flow && flow->State() == GameFlowController::GameFlowState::Gameplay &&
                !flow->IsActionFlowRunning();
-    }
-    static bool ShotGunLoaded() {
-        const ShotGunState* gun = eng::FindFirst<ShotGunState>();
-        return gun && gun->IsLoaded();
     }
     static void Press(PlayCommand::Kind button) {
         switch (button) {
@@ -58,6 +53,8 @@ public:
         }
     }
 
+    eng::Ref<GameFlowController> flow = eng::FindFirst<GameFlowController>();
+    eng::Ref<ShotGunState> shotGun = eng::FindFirst<ShotGunState>();
     bool inputLocked = true;
     bool ended = false;
     bool won = false;
@@ -68,11 +65,10 @@ private:
 };
 
 // The autoplay policies: a random legal action, or the shot the known counts favour.
-PlayCommand::Kind ChooseAction(GameOptions::Autoplay policy, eng::Random& random) {
-    if (!PlayerSeat::ShotGunLoaded()) return PlayCommand::Kind::Reload;
+PlayCommand::Kind ChooseAction(GameOptions::Autoplay policy, const ShotGunState* gun, eng::Random& random) {
+    if (!gun || !gun->IsLoaded()) return PlayCommand::Kind::Reload;
     if (policy == GameOptions::Autoplay::Random)
         return random.Range(0, 2) == 0 ? PlayCommand::Kind::ShootSelf : PlayCommand::Kind::ShootEnemy;
-    const ShotGunState* gun = eng::FindFirst<ShotGunState>();
     const int live = gun->LoadedLiveShellCount();
     const int remaining = gun->RemainingShellCount();
     return 2 * live >= remaining ? PlayCommand::Kind::ShootEnemy : PlayCommand::Kind::ShootSelf;
@@ -99,7 +95,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         PlayerSeat seat;
         // The start screen shows in the first frame; then the player presses its start button.
         engine.Step(FrameDelta);
-        if (GameFlowController* flow = eng::FindFirst<GameFlowController>()) flow->BeginGameFromStartScreen();
+        if (seat.flow) seat.flow->BeginGameFromStartScreen();
 
         double idle = 0.0;
         std::size_t next = 0;
@@ -141,7 +137,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                 }
                 continue;
             }
-            if (policy != GameOptions::Autoplay::None && seat.MayAct()) PlayerSeat::Press(ChooseAction(policy, policyRandom));
+            if (policy != GameOptions::Autoplay::None && seat.MayAct()) PlayerSeat::Press(ChooseAction(policy, seat.shotGun.Get(), policyRandom));
             step();
         }
         summary.result = seat.ended ? (seat.won ? "won" : "lost") : "stopped";

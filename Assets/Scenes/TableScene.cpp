@@ -6,6 +6,7 @@
 #include "BackgroundMusicPlayer.h"
 #include "BulletSpawner.h"
 #include "DissolveAnimator.h"
+#include "EnemyTraitVisualSpawner.h"
 #include "EndPanelUIController.h"
 #include "FocusableObject.h"
 #include "GameContent.h"
@@ -170,7 +171,11 @@ eng::GameObject* BuildShotGun() {
     gun->AddComponent<ShotGunReloadAnimator>();
     auto* shootEnemy = gun->AddComponent<ShotGunShootEnemyAnimator>();
     gun->AddComponent<ShotGunShootPlayerAnimator>();
-    shootEnemy->playerShootsEnemyFireEffect = &MakeFireEffect("MuzzleFlash", t)->GetTransform();
+    eng::Transform& flash = MakeFireEffect("MuzzleFlash", t)->GetTransform();
+    shootEnemy->playerShootsPlayerFireEffect = &flash;
+    shootEnemy->playerShootsEnemyFireEffect = &flash;
+    shootEnemy->enemyShootsPlayerFireEffect = &flash;
+    shootEnemy->enemyShootsEnemyFireEffect = &flash;
     auto* eject = gun->AddComponent<ShotGunShellEjectEffectSpawner>();
     eject->shellCasingTemplate = CreateShellCasingTemplate();
     return gun;
@@ -300,6 +305,19 @@ void BuildShopAndTalismans(GameGlobalManager& run) {
     button->displayName = "刷新商店";
 }
 
+// The enemy's traits stand as props on its side of the table.
+void BuildTraitVisuals() {
+    eng::GameObject* object = eng::CreateGameObject("EnemyTraitVisuals");
+    auto* spawner = object->AddComponent<EnemyTraitVisualSpawner>();
+    spawner->listenForEnemySpawned = true;  // every enemy arrives after the scene has started
+    GameContent::ConfigureTraitVisualSpawner(*spawner, GameContent::CreateTraitVisualTemplates());
+    for (int i = 0; i < 3; ++i) {
+        eng::GameObject* point = eng::CreateGameObject("TraitVisualPoint" + std::to_string(i + 1), &object->GetTransform());
+        point->GetTransform().SetPosition({-0.3f + 0.3f * static_cast<float>(i), TableTop, 0.48f});
+        spawner->spawnPoints.push_back(&point->GetTransform());
+    }
+}
+
 void BuildSound() {
     eng::GameObject* sounds = eng::CreateGameObject("SoundEffectManager");
     GameSoundContent::ConfigureSoundEffects(*sounds->AddComponent<SoundEffectManager>());
@@ -401,7 +419,9 @@ void Build() {
     screen->GetTransform().SetPosition(ScreenPosition);
     screen->GetTransform().SetEulerAngles(ScreenEuler);
 
+    BuildTraitVisuals();
     const ScreenPanels panels = BuildScreenPanels();
+    GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
     BuildFlow(*shotGun, *camera, panels, seat->GetTransform());
 }

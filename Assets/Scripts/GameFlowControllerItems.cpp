@@ -11,9 +11,7 @@
 
 namespace {
 
-bool HasEffect(const UsableItem* item, UsableItem::ItemEffect effect) {
-    return item && (static_cast<std::int32_t>(item->effects) & static_cast<std::int32_t>(effect)) != 0;
-}
+bool HasEffect(const UsableItem* item, UsableItem::ItemEffect effect) { return item && item->HasEffect(effect); }
 
 // The usable item behind a focus target: the target itself, or the item on its object or the
 // nearest parent that has one.
