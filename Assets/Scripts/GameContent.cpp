@@ -45,16 +45,17 @@ struct EnemyContent {
     std::vector<Trait> traitPool;
 };
 
-// Each enemy is tougher than the last and brings a harder trait set. The first has none, so the
-// traits are met on the second level, where the tutorial introduces them.
+// Each enemy is at least as tough as the last and brings a harder trait set; the health is kept
+// low enough that a careful player without items wins a run now and then. The first has no
+// traits, so they are met on the second level, where the tutorial introduces them.
 const std::vector<EnemyContent>& Enemies() {
     static const std::vector<EnemyContent> enemies{
         {"Enemy_Gatekeeper", "守门人", 2, 0, {}, {}},
         {"Enemy_Magician", "魔术师", 3, 1, {Trait::Magician}, {}},
-        {"Enemy_Merchant", "贪婪商人", 4, 2, {Trait::Greedy}, {Trait::Thief, Trait::Regeneration}},
-        {"Enemy_DemonPriest", "恶魔祭司", 5, 2, {Trait::Demon}, {Trait::Frenzy, Trait::Regeneration, Trait::Magician}},
+        {"Enemy_Merchant", "贪婪商人", 3, 2, {Trait::Greedy}, {Trait::Thief, Trait::Regeneration}},
+        {"Enemy_DemonPriest", "恶魔祭司", 4, 2, {Trait::Demon}, {Trait::Frenzy, Trait::Regeneration, Trait::Magician}},
         // Frenzy is in the pool but can never join DoubleFaced.
-        {"Enemy_TwoFaced", "双面人", 6, 3, {Trait::DoubleFaced},
+        {"Enemy_TwoFaced", "双面人", 5, 3, {Trait::DoubleFaced},
          {Trait::Frenzy, Trait::Thief, Trait::Regeneration, Trait::Demon, Trait::Magician}},
     };
     return enemies;
