@@ -84,7 +84,7 @@ void BuildTable() {
     for (eng::MeshVertex& v : shell.vertices) v.color = {0.75f, 0.08f, 0.06f, 1.0f};
     shell.Append(P::Cylinder(0.0235f, 0.018f, 16), At({0.0f, -0.036f, 0.0f}), {0.85f, 0.65f, 0.25f, 1.0f});
     eng::MeshData shells;
-    const float spots[][3] = {{-0.25f, 0.05f, 90.0f}, {-0.17f, 0.12f, 75.0f}, {-0.09f, 0.02f, 100.0f}, {0.0f, 0.1f, 80.0f}};
+    const float spots[][3] = {{-0.25f, 0.05f, 10.0f}, {-0.17f, 0.12f, -15.0f}, {-0.09f, 0.02f, 5.0f}, {0.0f, 0.1f, 25.0f}};
     for (const auto& s : spots) shells.Append(shell, At({s[0], 0.022f, s[1]}, {0.0f, s[2], 90.0f}));
     AddShape("Shells", shells, plain, {-0.1f, TableTop, -0.18f});
 
@@ -98,34 +98,34 @@ void BuildLamp() {
     metal->SetFloat("_Smoothness", 0.7f);
     eng::MeshData shade = P::CappedTube(0.26f, 0.25f, 0.16f, 32);
     shade.Append(P::Cylinder(0.008f, 1.6f, 8), At({0.0f, 0.88f, 0.0f}));
-    AddShape("Lamp", shade, metal, {0.0f, 2.05f, 0.05f});
+    AddShape("Lamp", shade, metal, {0.0f, 1.78f, 0.15f});
     eng::Material* bulb = MakeMaterial("Unlit", "Bulb", {1.0f, 0.86f, 0.6f, 1.0f});
-    AddShape("Bulb", P::Sphere(0.06f, 4), bulb, {0.0f, 2.0f, 0.05f});
+    AddShape("Bulb", P::Sphere(0.06f, 4), bulb, {0.0f, 1.73f, 0.15f});
 
     eng::GameObject* lamp = eng::CreateGameObject("Lamp Light");
-    lamp->GetTransform().SetPosition({0.0f, 1.98f, 0.05f});
+    lamp->GetTransform().SetPosition({0.0f, 1.7f, 0.15f});
     lamp->GetTransform().SetRotation(eng::LookRotation({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}));
     auto* spot = lamp->AddComponent<eng::Light>();
     spot->type = eng::LightType::Spot;
     spot->color = {1.0f, 0.78f, 0.5f, 1.0f};
-    spot->intensity = 3.5f;
+    spot->intensity = 1.1f;
     spot->range = 4.5f;
     spot->spotAngle = 75.0f;
 
     eng::GameObject* moon = eng::CreateGameObject("Main Light");
-    moon->GetTransform().SetRotation(eng::LookRotation(glm::normalize(Vec3(0.3f, -1.0f, 0.35f)), {0.0f, 0.0f, 1.0f}));
+    moon->GetTransform().SetRotation(eng::LookRotation(glm::normalize(Vec3(0.45f, -1.0f, 0.5f)), {0.0f, 0.0f, 1.0f}));
     auto* main = moon->AddComponent<eng::Light>();
     main->color = {1.0f, 0.85f, 0.68f, 1.0f};
-    main->intensity = 1.3f;
+    main->intensity = 2.6f;
 
     eng::GameObject* fill = eng::CreateGameObject("Fill Light");
     fill->GetTransform().SetPosition({-1.8f, 1.4f, 2.2f});
     auto* point = fill->AddComponent<eng::Light>();
     point->type = eng::LightType::Point;
     point->color = {0.9f, 0.45f, 0.3f, 1.0f};
-    point->intensity = 1.2f;
+    point->intensity = 0.9f;
     point->range = 5.0f;
-    eng::Engine::Current().GetSystem<eng::RenderSystem>().ambientLight = {0.16f, 0.14f, 0.13f, 1.0f};
+    eng::Engine::Current().GetSystem<eng::RenderSystem>().ambientLight = {0.12f, 0.1f, 0.09f, 1.0f};
 }
 
 // The charm: base material, the mask, then one outline pass per direction.
@@ -190,7 +190,7 @@ void BuildShotgun(eng::AudioClip* shot) {
     flash->shapeRadius = 0.01f;
     flash->sizeAtDeath = 0.3f;
     flash->colorAtDeath = {1.0f, 0.3f, 0.1f, 0.0f};
-    auto* smoke = AddParticles("Smoke", &flash->GetGameObject().GetTransform(), "Transparent", {0.55f, 0.52f, 0.5f, 0.45f});
+    auto* smoke = AddParticles("Smoke", &flash->GetGameObject().GetTransform(), "Transparent", {0.6f, 0.58f, 0.55f, 0.7f});
     smoke->duration = 0.3f;
     smoke->bursts = {{0.02f, 24}};
     smoke->startLifetime = {1.4f, 2.4f};

@@ -50,6 +50,7 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
     }
     glUseProgram(0);
     standard_ = Named("Standard");
+    particles_ = Named("Particles");
     shadow_ = Named(ShadowPass);
     shadowDissolve_ = Named(ShadowDissolvePass);
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");

@@ -52,6 +52,7 @@ public:
 
     // The program for a material's shader; a shader without one draws as "Standard" (one warning).
     const MaterialProgram& For(const Shader* shader);
+    const MaterialProgram& Particles() const { return *particles_; }
     const MaterialProgram& ShadowCaster(bool dissolve) const { return dissolve ? *shadowDissolve_ : *shadow_; }
     GLint ShadowLightMatrix(bool dissolve) const { return dissolve ? shadowDissolveLight_ : shadowLight_; }
     const ShaderProgram& Ui() const { return *ui_; }
@@ -62,6 +63,7 @@ private:
     std::vector<std::unique_ptr<MaterialProgram>> programs_;
     std::vector<std::pair<const Shader*, const MaterialProgram*>> resolved_;
     MaterialProgram* standard_ = nullptr;
+    MaterialProgram* particles_ = nullptr;
     MaterialProgram* shadow_ = nullptr;
     MaterialProgram* shadowDissolve_ = nullptr;
     GLint shadowLight_ = -1;

@@ -162,7 +162,8 @@ void Renderer::DrawList(const Camera& camera) {
     const Material* material = nullptr;
     const Mesh* boundMesh = nullptr;
     for (const DrawItem& item : drawList_) {
-        const MaterialProgram& p = programs_.For(item.material->GetShader());
+        // Particles always draw as camera-facing quads; their material's shader picks the blend.
+        const MaterialProgram& p = item.particles ? programs_.Particles() : programs_.For(item.material->GetShader());
         if (&p != program) {
             program = &p;
             glUseProgram(p.program->Id());
@@ -230,13 +231,12 @@ void Renderer::ApplyPassState(PassKind kind, BlendMode blend) {
     }
     switch (blend) {
         case BlendMode::Opaque:
-            glDepthMask(kind == PassKind::Particles ? GL_FALSE : GL_TRUE);
-            glDisable(GL_BLEND);
-            if (kind == PassKind::Particles) {
-                glEnable(GL_BLEND);
-                glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            if (kind != PassKind::Particles) {
+                glDepthMask(GL_TRUE);
+                glDisable(GL_BLEND);
+                break;
             }
-            break;
+            [[fallthrough]];  // soft particles always blend
         case BlendMode::Alpha:
             glDepthMask(GL_FALSE);
             glEnable(GL_BLEND);
