@@ -76,7 +76,7 @@ void main() {
     if (noise < _DissolveAmount) discard;
     // A burning rim just ahead of the hole; it fades in with the dissolve so an intact object shows none.
     float rim = (1.0 - smoothstep(0.0, 0.07, noise - _DissolveAmount)) * smoothstep(0.0, 0.02, _DissolveAmount);
-    emission *= (0.25 + rim * 3.0) * _EmissionStrength;
+    emission *= (0.05 + rim * 3.0) * _EmissionStrength;
     float smoothness = 0.3;
 #else
     float smoothness = _Smoothness;
