@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "GameEventBus.h"
 #include "backend/DesktopPlatform.h"
 #include "backend/Gl.h"
@@ -49,13 +50,22 @@ int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options) {
 
 int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double firstFrameMs) {
     std::vector<double> cpu, total, draws, triangles;
+    cpu.reserve(static_cast<std::size_t>(options.benchFrames));
+    total.reserve(cpu.capacity());
+    draws.reserve(cpu.capacity());
+    triangles.reserve(cpu.capacity());
+    // The first frames fill caches and upload meshes; the rest should allocate nothing.
+    const int warmUp = std::min(options.benchFrames / 4, 60);
+    std::size_t steadyAllocations = 0;
     for (int i = 0; i < options.benchFrames; ++i) {
+        const std::size_t before = AllocationCount();
         if (!platform.RunFrame()) break;
         const eng::FrameTiming& frame = platform.LastFrame();
         cpu.push_back(frame.cpuMs);
         total.push_back(frame.totalMs);
         draws.push_back(frame.draws.drawCalls);
         triangles.push_back(frame.draws.triangles);
+        if (i >= warmUp) steadyAllocations += AllocationCount() - before;
     }
     std::printf("bench: %zu frames at %dx%d on %s (%d samples per pixel)\n", cpu.size(), eng::Screen::Width(),
                 eng::Screen::Height(), platform.GetWindow().RendererName().c_str(), platform.GetWindow().Samples());
@@ -65,6 +75,8 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
                 Percentile(total, 0.5), Percentile(total, 0.99));
     std::printf("bench: draw calls per frame median %.0f, max %.0f; triangles median %.0f\n", Percentile(draws, 0.5),
                 Percentile(draws, 1.0), Percentile(triangles, 0.5));
+    std::printf("bench: heap allocations in the %d frames after the first %d: %zu\n", options.benchFrames - warmUp, warmUp,
+                steadyAllocations);
     std::printf("bench: first frame presented %.0f ms after start-up\n", firstFrameMs);
     return 0;
 }

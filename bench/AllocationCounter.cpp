@@ -1,4 +1,4 @@
-#include "AllocationCounter.h"
+#include "AllocationCount.h"
 
 #include <cstdlib>
 #include <new>

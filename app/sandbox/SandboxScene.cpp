@@ -263,7 +263,6 @@ void BuildLabel() {
 void Build() {
     auto& engine = eng::Engine::Current();
     eng::AudioClip* shot = engine.Adopt(eng::Synthesize(eng::SynthSound::Shot));
-    eng::AudioClip* music = engine.Adopt(eng::Synthesize(eng::SynthSound::MusicLoop));
     BuildCamera();
     BuildRoom();
     BuildTable();
@@ -271,7 +270,6 @@ void Build() {
     BuildOutlinedCharm();
     BuildDissolvingBall();
     BuildShotgun(shot);
-    BuildMusic(music);
     BuildLabel();
 }
 

@@ -54,7 +54,9 @@ void Renderer::Render(int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     cameras_.assign(scene.Cameras().begin(), scene.Cameras().end());
-    std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    // Insertion sort: stable (enable order breaks ties) and, unlike std::stable_sort, allocation-free.
+    for (std::size_t i = 1; i < cameras_.size(); ++i)
+        for (std::size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) std::swap(cameras_[j], cameras_[j - 1]);
     const Camera* main = Camera::Main();
     const std::vector<UiDrawItem>& ui = UiSystem::Get().DrawList();
     for (const Camera* camera : cameras_) {
