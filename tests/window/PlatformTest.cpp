@@ -7,7 +7,10 @@
 #include "backend/FrameClock.h"
 #include "backend/GlfwInput.h"
 #include "backend/Gl.h"
+#include "backend/OpenAlBackend.h"
 #include "backend/Renderer.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 #include "input/Input.h"
 #include "sandbox/SandboxScene.h"
 
@@ -128,6 +131,41 @@ TEST(SandboxRun, SoundWentOutThroughOpenAl) {
     for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
     EXPECT_GT(samples.size(), 4410u) << "at least a twentieth of a second";
     EXPECT_GT(peak, 300) << "the music and the shots are audible";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Desktop, LosingFocusStopsGameTimeAndSoundUntilFocusReturns) {
+    platform->pauseWhenUnfocused = true;
+    ASSERT_TRUE(platform->RunFrame(0.1f));
+    ASSERT_TRUE(platform->GetWindow().IsFocused()) << "the test window starts with the focus";
+    ASSERT_TRUE(platform->Sound()) << "the tests play through OpenAL's wave device";
+    const double before = eng::Time::Now();
+
+    // Another window takes the focus.
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+    GLFWwindow* other = glfwCreateWindow(64, 64, "other", nullptr, nullptr);
+    ASSERT_TRUE(other);
+    glfwFocusWindow(other);
+    for (int i = 0; i < 50 && platform->GetWindow().IsFocused(); ++i) glfwWaitEventsTimeout(0.02);
+    ASSERT_FALSE(platform->GetWindow().IsFocused());
+    ASSERT_TRUE(platform->RunFrame(0.1f));
+    ASSERT_TRUE(platform->RunFrame(0.1f));
+    EXPECT_TRUE(platform->IsPaused());
+    EXPECT_FALSE(eng::Input::HasFocus());
+    EXPECT_EQ(eng::Time::Now(), before);
+    EXPECT_TRUE(platform->Sound()->IsPaused());
+
+    glfwFocusWindow(platform->GetWindow().Handle());
+    for (int i = 0; i < 50 && !platform->GetWindow().IsFocused(); ++i) glfwWaitEventsTimeout(0.02);
+    glfwDestroyWindow(other);
+    ASSERT_TRUE(platform->RunFrame(0.1f));
+    EXPECT_FALSE(platform->IsPaused());
+    EXPECT_TRUE(eng::Input::HasFocus());
+    EXPECT_NEAR(eng::Time::Now(), before + 0.1, 1e-6);
+    EXPECT_FALSE(platform->Sound()->IsPaused());
 }
 
 }  // namespace
