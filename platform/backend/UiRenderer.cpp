@@ -23,27 +23,6 @@ const Outline* OutlineOf(const UiDrawItem& item) {
 const Vec2 Diagonals[4] = {{1.0f, 1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {-1.0f, -1.0f}};
 }  // namespace
 
-UiRenderer::UiRenderer(QuadIndexBuffer& quads) : quads_(quads) {
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offsetof(Vertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    quads_.Bind(1);
-    glBindVertexArray(0);
-}
-
-UiRenderer::~UiRenderer() {
-    glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteBuffers(1, &vertexBuffer_);
-}
-
 void UiRenderer::Quad(GLuint texture, bool coverage, const Mat4& toWorld, const Vec2 corners[4], const Vec2 uvs[4],
                       const Rgba8 colors[4]) {
     const int quadIndex = static_cast<int>(vertices_.size() / 4);
@@ -123,15 +102,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, CanvasRenderMode mod
     glUseProgram(program.Id());
     glUniformMatrix4fv(program.Uniform("uUiMatrix"), 1, GL_FALSE, &toClip[0][0]);
     const GLint coverage = program.Uniform("uCoverage");
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
-    if (bytes > bufferBytes_) {
-        bufferBytes_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bufferBytes_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
-    quads_.Bind(static_cast<int>(vertices_.size() / 4));
+    buffer_.Upload(vertices_);
     glActiveTexture(GL_TEXTURE0);
     for (const Batch& b : batches_) {
         glBindTexture(GL_TEXTURE_2D, b.texture);

@@ -2,10 +2,8 @@
 #include <vector>
 
 #include "backend/DrawStats.h"
-#include "backend/Gl.h"
-#include "backend/QuadIndexBuffer.h"
+#include "backend/QuadVertexBuffer.h"
 #include "core/Math.h"
-#include "text/TextGeometry.h"
 #include "ui/Canvas.h"
 #include "ui/UiSystem.h"
 
@@ -19,21 +17,13 @@ class TextureCache;
 // that share a texture in a row go out in one draw call.
 class UiRenderer {
 public:
-    explicit UiRenderer(QuadIndexBuffer& quads);
-    UiRenderer(const UiRenderer&) = delete;
-    UiRenderer& operator=(const UiRenderer&) = delete;
-    ~UiRenderer();
+    explicit UiRenderer(QuadIndexBuffer& quads) : buffer_(quads) {}
 
     // The items of canvases in `mode`, with `toClip` taking their world space to clip space.
     void Draw(const std::vector<UiDrawItem>& items, CanvasRenderMode mode, const Mat4& toClip, const ShaderProgram& program,
               TextureCache& textures, DrawStats& stats);
 
 private:
-    struct Vertex {
-        Vec3 position;
-        Vec2 uv;
-        Rgba8 color;
-    };
     struct Batch {
         GLuint texture = 0;
         bool coverage = false;
@@ -46,12 +36,9 @@ private:
     void Quad(GLuint texture, bool coverage, const Mat4& toWorld, const Vec2 corners[4], const Vec2 uvs[4],
               const Rgba8 colors[4]);
 
-    QuadIndexBuffer& quads_;
-    std::vector<Vertex> vertices_;
+    QuadVertexBuffer buffer_;
+    std::vector<QuadVertex> vertices_;
     std::vector<Batch> batches_;
-    GLuint vertexArray_ = 0;
-    GLuint vertexBuffer_ = 0;
-    std::size_t bufferBytes_ = 0;
 };
 
 }  // namespace eng
