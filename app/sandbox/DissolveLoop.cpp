@@ -20,7 +20,7 @@ void DissolveLoop::Update() {
     auto* renderer = GetGameObject().GetComponent<eng::MeshRenderer>();
     if (!renderer || period <= 0.0f) return;
     time_ += eng::Time::DeltaTime();
-    const float amount = AmountAt(time_ / period);
+    const float amount = AmountAt(startPhase + time_ / period);
     // The edge heats up quickly once the dissolve starts.
     const float strength = maxEmissionStrength * eng::Clamp01(amount * 6.0f);
     for (const eng::Ref<eng::Material>& m : renderer->Materials()) {

@@ -153,7 +153,8 @@ void BuildDissolvingBall() {
     eng::Material* dissolve = MakeMaterial("Dissolve", "Ball", {0.55f, 0.6f, 0.68f, 1.0f});
     dissolve->SetColor("_EmissionColor", {1.0f, 0.45f, 0.1f, 1.0f});
     eng::MeshRenderer* ball = AddShape("Dissolving Ball", P::Sphere(0.12f, 8), dissolve, {0.05f, TableTop + 0.12f, 0.32f});
-    ball->GetGameObject().AddComponent<DissolveLoop>();
+    // Already burning a second in, so a short run shows the edge.
+    ball->GetGameObject().AddComponent<DissolveLoop>()->startPhase = 0.2f;
 }
 
 eng::ParticleSystem* AddParticles(const std::string& name, eng::Transform* parent, const char* shader, Vec4 color) {
@@ -220,13 +221,6 @@ void BuildCamera() {
     camera->farClipPlane = 50.0f;
     camera->backgroundColor = {0.03f, 0.025f, 0.02f, 1.0f};
     go->AddComponent<eng::AudioListener>();
-}
-
-void BuildMusic(eng::AudioClip* music) {
-    auto* source = eng::CreateGameObject("Music")->AddComponent<eng::AudioSource>();
-    source->clip = music;
-    source->loop = true;
-    source->volume = 0.35f;
 }
 
 eng::RectTransform* AddRect(const std::string& name, eng::GameObject* parent) {

@@ -41,11 +41,11 @@ TEST_F(SandboxScene, TheBallDissolvesOnItsOwnMaterialAndTheGunFiresEveryThreeSec
     const auto* ball = engine.FindObject("Dissolving Ball")->GetComponent<eng::MeshRenderer>();
     const eng::Material* shared = ball->SharedMaterial();
     const auto* loop = engine.FindObject("Muzzle")->GetComponent<BurstLoop>();
-    StepSeconds(2.0f);  // a third of the dissolve loop
+    StepSeconds(2.0f);  // a third of the dissolve loop, which began a fifth of the way in
     EXPECT_EQ(loop->BurstCount(), 1);
     const eng::Material* own = ball->SharedMaterial();
     EXPECT_NE(own, shared);
-    EXPECT_NEAR(own->GetFloat("_DissolveAmount"), DissolveLoop::AmountAt(2.0f / 6.0f), 0.01f);
+    EXPECT_NEAR(own->GetFloat("_DissolveAmount"), DissolveLoop::AmountAt(0.2f + 2.0f / 6.0f), 0.01f);
     EXPECT_EQ(shared->GetFloat("_DissolveAmount"), 0.0f);
     EXPECT_GT(own->GetFloat("_EmissionStrength"), 3.9f);
     StepSeconds(1.6f);

@@ -102,7 +102,7 @@ TEST(SandboxRun, ScreenshotShowsTheLitTableTheOutlineAndTheChineseLabel) {
     ASSERT_TRUE(LoadPng(path, picture)) << path;
     EXPECT_EQ(picture.width, 1280);
     EXPECT_EQ(picture.height, 720);
-    int outline = 0, dark = 0, bright = 0, label = 0;
+    int outline = 0, dark = 0, bright = 0, label = 0, glow = 0;
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
             const Vec4 c = picture.At(x, y);
@@ -112,12 +112,15 @@ TEST(SandboxRun, ScreenshotShowsTheLitTableTheOutlineAndTheChineseLabel) {
             bright += luma > 0.4f;
             // The label's light text on its dark panel, top left.
             label += x < 640 && y < 130 && c.r > 0.8f && c.g > 0.7f;
+            // The dissolving ball's burning edge, in the middle of the table.
+            glow += x > 560 && x < 760 && y > 250 && y < 400 && c.r > 0.97f && c.g > 0.6f && c.b < 0.5f;
         }
     const int total = picture.width * picture.height;
     EXPECT_GT(outline, 200) << "the charm's orange outline";
     EXPECT_GT(dark, total / 50) << "shadows and the dark room";
     EXPECT_GT(bright, total / 8) << "the lit table";
     EXPECT_GT(label, 1000) << "the Chinese label";
+    EXPECT_GT(glow, 30) << "the dissolve's glowing edge";
 }
 
 TEST(SandboxRun, SoundWentOutThroughOpenAl) {
