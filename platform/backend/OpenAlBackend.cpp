@@ -54,8 +54,6 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
         return nullptr;
     }
     std::unique_ptr<OpenAlBackend> backend(new OpenAlBackend(device, context));
-    const ALCchar* name = alcGetString(device, ALC_DEVICE_SPECIFIER);
-    backend->deviceName_ = name ? name : "unknown";
     alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
     backend->voices_.reserve(InitialVoices);
     backend->freeSources_.reserve(InitialVoices);

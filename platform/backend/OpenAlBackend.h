@@ -36,7 +36,6 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
-    const std::string& DeviceName() const { return deviceName_; }
 
 private:
     struct ClipBuffer {
@@ -59,7 +58,6 @@ private:
 
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;
-    std::string deviceName_;
     std::vector<Voice> voices_;
     std::vector<unsigned> freeSources_;
     std::unordered_map<LifeToken*, ClipBuffer> buffers_;

@@ -37,7 +37,6 @@ public:
     // Draws the current engine's scene and UI into the bound framebuffer of `width` x `height`.
     void Render(int width, int height);
     const DrawStats& LastFrame() const { return stats_; }
-    ShadowMap& Shadows() { return shadows_; }
 
 private:
     // Mirrors the Frame block of frame.glsl (std140: only vec4 and mat4 members).

@@ -92,7 +92,6 @@ void Window::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
 
 void Window::FramebufferSize(int& width, int& height) const { glfwGetFramebufferSize(window_, &width, &height); }
 
-void Window::WindowSize(int& width, int& height) const { glfwGetWindowSize(window_, &width, &height); }
 
 float Window::ContentScale() const {
     float x = 1.0f, y = 1.0f;

@@ -33,7 +33,6 @@ public:
 
     // Pixels of the drawable area (larger than the window's size on high-DPI screens).
     void FramebufferSize(int& width, int& height) const;
-    void WindowSize(int& width, int& height) const;
     float ContentScale() const;
     bool IsFocused() const;
     // Samples per pixel of the drawable (0 without multisampling).
