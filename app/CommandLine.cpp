@@ -20,7 +20,7 @@ bool ParseCount(const std::string& text, long long min, long long& value) {
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N]\n"
-           "                 [--screenshot FILE --frames N] [--bench-frames N]\n";
+           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n";
 }
 
 std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -76,6 +76,8 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--frames") {
             if (!count(1, n)) return std::nullopt;
             options.frames = static_cast<int>(n);
+        } else if (arg == "--sandbox") {
+            options.sandbox = true;
         } else if (arg == "--bench-frames") {
             if (!count(1, n)) return std::nullopt;
             options.benchFrames = static_cast<int>(n);
@@ -100,9 +102,9 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--frames goes with --screenshot";
         return std::nullopt;
     }
-    const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0;
+    const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0 || options.sandbox;
     if (windowOnly && options.headless) {
-        error = "--screenshot and --bench-frames need the window; drop --headless";
+        error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
         return std::nullopt;
     }
     const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() ||

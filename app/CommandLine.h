@@ -18,6 +18,7 @@ struct GameOptions {
     std::string screenshotPath;
     int frames = 0;       // with --screenshot: frames to render first
     int benchFrames = 0;  // frames to time for --bench-frames
+    bool sandbox = false; // the renderer's sandbox scene instead of the table
     bool help = false;
 };
 

@@ -1,14 +1,18 @@
-// shellgame: the game. With --headless it plays the real scene on simulated time, without a window.
+// shellgame: the game. It opens the game window, or with --headless plays the real scene on
+// simulated time without one.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "CommandLine.h"
+#include "DesktopGame.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
 #include "core/Engine.h"
 
 int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
     std::string error;
     const std::optional<GameOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
@@ -19,10 +23,9 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage(), stdout);
         return 0;
     }
-    if (!options->headless) {
-        std::fputs("shellgame: the window is not built yet; run with --headless\n", stderr);
-        return 2;
+    if (options->headless) {
+        HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
+        return RunHeadless(*options, game);
     }
-    HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
-    return RunHeadless(*options, game);
+    return RunDesktopGame(*options, start);
 }

@@ -57,12 +57,13 @@ using eng::Vec4;
 constexpr float TableTop = 0.76f;
 const Vec3 CameraSeat{0.0f, 1.28f, -1.12f};
 const Vec3 CameraSeatEuler{26.0f, 0.0f, 0.0f};
-const Vec3 EnemySeat{0.0f, 0.0f, 1.1f};
+const Vec3 EnemySeat{0.0f, 0.32f, 1.05f};  // the chair's seat
 const Vec3 ShotGunRest{0.18f, TableTop + 0.05f, -0.32f};
 const Vec3 ShotGunRestEuler{0.0f, 0.0f, 90.0f};  // lying on its side, barrel towards the enemy
 const Vec3 AmmoBoxLanding{-0.42f, TableTop + 0.06f, -0.05f};
-const Vec3 ScreenPosition{0.72f, TableTop + 0.26f, 0.2f};
-const Vec3 ScreenEuler{0.0f, 35.0f, 0.0f};
+const Vec3 ScreenPosition{-0.5f, TableTop + 0.24f, 0.46f};
+const Vec3 ScreenEuler{0.0f, -25.0f, 0.0f};
+constexpr float ScreenScale = 0.0006f;  // 960 by 540 canvas units: 0.58 by 0.32 metres
 
 eng::Material* MakeMaterial(const char* shader, const std::string& name, Vec4 color) {
     eng::Material* material = eng::Material::Create(eng::Shader::Find(shader), name);
@@ -262,12 +263,16 @@ ScreenPanels BuildScreenPanels() {
     MakeLabel("WinText", &win->GetTransform(), "你活下来了", 110.0f, {0.5f, 0.5f}, {0.0f, 60.0f}, {1200.0f, 150.0f});
     eng::Text* family = MakeLabel("RescuedFamily", &win->GetTransform(), "", 52.0f, {0.5f, 0.5f}, {0.0f, -80.0f}, {1200.0f, 90.0f});
     eng::Button* menu = MakeButton("MainMenu", &end->GetTransform(), "再来一局", {0.5f, 0.5f}, {0.0f, -180.0f});
-    auto* endPanel = end->GetGameObject().AddComponent<EndPanelUIController>();
+    // The controller stays active to hear the end of the run; the panel root it shows starts hidden.
+    auto* endPanel = MakeRect("EndPanelController", canvas, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, {0.0f, 0.0f})
+                         ->GetGameObject()
+                         .AddComponent<EndPanelUIController>();
     endPanel->endPanelRoot = &end->GetGameObject();
     endPanel->lostPanel = &lost->GetGameObject();
     endPanel->winPanel = &win->GetGameObject();
     endPanel->rescuedFamilyText = family;
     endPanel->mainMenuButton = menu;
+    endPanel->maskImage = end->GetGameObject().GetComponent<eng::Image>();
     return panels;
 }
 
@@ -343,7 +348,7 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
     flow->ammoBoxLandingRotation = {0.0f, 15.0f, 0.0f};
 
     // Looking at the notification screen from just beside the seat.
-    const Vec3 notificationCamera{0.38f, 1.12f, -0.55f};
+    const Vec3 notificationCamera{-0.22f, 1.1f, -0.38f};
     flow->notificationCameraPosition = notificationCamera;
     flow->notificationCameraEulerAngles = LookEuler(notificationCamera, ScreenPosition);
     flow->revealCurrentShellCameraPosition = notificationCamera;
@@ -363,7 +368,7 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
     flow->shotGunEjectCameraEulerAngles = {0.0f, -35.0f, -25.0f};
 
     // The enemy's shots, in the world.
-    const Vec3 enemyFace = EnemySeat + Vec3(0.0f, 1.3f, 0.0f);
+    const Vec3 enemyFace = EnemySeat + Vec3(0.0f, 1.05f, 0.0f);
     flow->enemyShootPlayerShotGunWorldPosition = {0.0f, 1.12f, 0.62f};
     flow->enemyShootPlayerShotGunWorldEulerAngles = {0.0f, 180.0f, 0.0f};
     flow->enemyShootEnemyShotGunWorldPosition = enemyFace - Vec3(0.0f, 0.05f, 0.55f);
@@ -403,12 +408,20 @@ void Build() {
 
     GameContent::CreateShellTemplates();
     const std::vector<eng::GameObject*> enemies = GameContent::CreateEnemyTemplates();
+    // Enemies are spawned at their template's own pose: the chair across the table, facing the player.
+    for (eng::GameObject* enemy : enemies) {
+        enemy->GetTransform().SetPosition(EnemySeat);
+        enemy->GetTransform().SetEulerAngles({0.0f, 180.0f, 0.0f});
+    }
     eng::GameObject* run = eng::CreateGameObject("GameGlobalManager");
     auto* runState = run->AddComponent<GameGlobalManager>();
     GameContent::ConfigureRunState(*runState, enemies);
     BuildShopAndTalismans(*runState);
     eng::GameObject* spawner = eng::CreateGameObject("BulletSpawner");
-    GameContent::ConfigureBulletSpawner(*spawner->AddComponent<BulletSpawner>());
+    auto* bullets = spawner->AddComponent<BulletSpawner>();
+    GameContent::ConfigureBulletSpawner(*bullets);
+    bullets->initialSpawnPosition = {-0.66f, TableTop, -0.22f};  // a row in front of the ammo box
+    bullets->xSpacing = 0.045f;
 
     eng::GameObject* seat = eng::CreateGameObject("EnemySeat");
     seat->GetTransform().SetPosition(EnemySeat);
@@ -418,6 +431,7 @@ void Build() {
     eng::GameObject* screen = eng::Instantiate(*GameContent::CreateNotificationScreenTemplate());
     screen->GetTransform().SetPosition(ScreenPosition);
     screen->GetTransform().SetEulerAngles(ScreenEuler);
+    screen->GetTransform().SetLocalScale(Vec3(ScreenScale));
 
     BuildTraitVisuals();
     const ScreenPanels panels = BuildScreenPanels();

@@ -215,10 +215,29 @@ eng::AnimationClip* EnemyClip(const char* name, std::initializer_list<EnemyPoseK
 }  // namespace
 
 void GameContent::CreateShellTemplates() {
+    // A shell lying on the table: the hull in the kind's colour on a brass head.
+    const eng::Vec4 hulls[] = {{0.72f, 0.1f, 0.08f, 1.0f}, {0.2f, 0.28f, 0.55f, 1.0f}, {0.95f, 0.62f, 0.12f, 1.0f},
+                               {0.2f, 0.7f, 0.32f, 1.0f}, {0.25f, 0.85f, 0.95f, 1.0f}};
+    eng::Material* brass = eng::Material::Create(eng::Shader::Find("Standard"), "Shell Brass");
+    brass->SetColor("_Color", {0.8f, 0.62f, 0.28f, 1.0f});
+    eng::Mesh* hull = eng::Mesh::Create("Shell Hull", eng::Primitives::Cylinder(0.011f, 0.05f, 12));
+    eng::Mesh* head = eng::Mesh::Create("Shell Head", eng::Primitives::Cylinder(0.012f, 0.012f, 12));
     for (int value = 0; value <= static_cast<int>(ShotGunShellKind::Electric); ++value) {
         const auto kind = static_cast<ShotGunShellKind>(value);
         eng::GameObject* shell = eng::CreateTemplate(std::string(ToString(kind)) + "Shell");
         shell->AddComponent<ShotGunShellIdentity>()->shellKind = kind;
+        eng::Material* colour = eng::Material::Create(eng::Shader::Find("Standard"), std::string(ToString(kind)) + " Shell");
+        colour->SetColor("_Color", hulls[value]);
+        auto part = [&](const char* name, eng::Mesh* mesh, eng::Material* material, float along) {
+            eng::GameObject* piece = eng::CreateGameObject(name, &shell->GetTransform());
+            piece->GetTransform().SetLocalPosition({0.0f, 0.012f, along});
+            piece->GetTransform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+            auto* renderer = piece->AddComponent<eng::MeshRenderer>();
+            renderer->SetMesh(mesh);
+            renderer->SetSharedMaterial(material);
+        };
+        part("Hull", hull, colour, 0.006f);
+        part("Head", head, brass, -0.025f);
     }
 }
 
@@ -271,6 +290,18 @@ void GameContent::AddEnemyAnimation(eng::GameObject& enemy, eng::AnimatorControl
     body->GetTransform().SetLocalPosition(BodyRest);
     eng::GameObject* head = eng::CreateGameObject(EnemyHeadName, &body->GetTransform());
     head->GetTransform().SetLocalPosition(HeadRest);
+    // A hooded figure: the torso and the head are the parts the animation moves.
+    eng::Material* cloth = eng::Material::Create(eng::Shader::Find("Standard"), enemy.GetName() + " Cloth");
+    cloth->SetColor("_Color", {0.16f, 0.14f, 0.17f, 1.0f});
+    eng::Material* skin = eng::Material::Create(eng::Shader::Find("Standard"), enemy.GetName() + " Skin");
+    skin->SetColor("_Color", {0.62f, 0.55f, 0.5f, 1.0f});
+    auto look = [](eng::GameObject& part, eng::Mesh* mesh, eng::Material* material) {
+        auto* renderer = part.AddComponent<eng::MeshRenderer>();
+        renderer->SetMesh(mesh);
+        renderer->SetSharedMaterial(material);
+    };
+    look(*body, eng::Mesh::Create("Enemy Torso", eng::Primitives::Capsule(0.17f, 0.8f)), cloth);
+    look(*head, eng::Mesh::Create("Enemy Head", eng::Primitives::Sphere(0.13f)), skin);
     enemy.AddComponent<eng::Animator>()->SetController(&controller);
     auto* reactions = enemy.AddComponent<EnemyAnimationController>();
     reactions->deathDragSoundId = GameSoundContent::DeathDragSoundId;

@@ -41,7 +41,8 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
         {{"--autoplay", "smart"}, "--trace, --script, --autoplay and --runs need --headless"},
-        {{"--headless", "--screenshot", "a.png"}, "--screenshot and --bench-frames need the window; drop --headless"},
+        {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
+        {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
         {{"--headless", "--runs", "3", "--trace", "t"}, "--trace records one run; it cannot be combined with --runs"},
     };
