@@ -141,14 +141,8 @@ void FocusableObject::LateUpdate() {
     if (!externalControl && isFocused && !isTransitioning) ApplyFocusedTransform();
 }
 
-void FocusableObject::OnDisable() {
-    KillTravel();
-    focusedRotationOffset = Identity;
-    if (eng::Transform* t = target.Get()) {
-        eng::Tweens().KillTweensOf(*t);
-        SnapToOriginalPose();
-    }
-}
+// Deactivated, the object is back at rest; its flags stay as they are.
+void FocusableObject::OnDisable() { RestoreOriginalPose(); }
 
 void FocusableObject::KillTravel() {
     transitionSequence.Kill();

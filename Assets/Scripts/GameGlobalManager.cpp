@@ -4,12 +4,14 @@
 #include <utility>
 
 #include "EnemyTraitController.h"
+#include "FocusableObject.h"
 #include "ShotGunShellKind.h"
 #include "core/Engine.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/Text.h"
+#include "tween/TweenSystem.h"
 
 namespace {
 bool IsTracked(GameCharacter character) { return character == GameCharacter::Player || character == GameCharacter::Enemy; }
@@ -24,6 +26,7 @@ void GameGlobalManager::EnsureExists() {
 // Lifecycle
 
 void GameGlobalManager::Awake() {
+    EnsureSlotContainers();
     ApplyCurrentLevelEnemyConfig(false);
     if (playerCurrentHealth <= 0) playerCurrentHealth = playerMaxHealth;
     playerCurrentHealth = std::clamp(playerCurrentHealth, 0, std::max(0, playerMaxHealth));
@@ -37,11 +40,12 @@ void GameGlobalManager::OnEnable() {
     characterDiedSubscription = GameEventBus::Subscribe(this, &GameGlobalManager::HandleCharacterDied);
     enemySpawnRequestedSubscription = GameEventBus::Subscribe(this, &GameGlobalManager::HandleEnemySpawnRequested);
     roguelikeRewardSelectedSubscription = GameEventBus::Subscribe(this, &GameGlobalManager::HandleRoguelikeRewardSelected);
+    shopRefreshRequestedSubscription = GameEventBus::Subscribe(this, &GameGlobalManager::HandleShopRefreshRequested);
 }
 
 void GameGlobalManager::Start() {
     ApplyLevelTalismanStates();
-    // The shop is stocked here once the run state carries it.
+    SpawnShopItems();
     PublishInitialState();
 }
 
@@ -50,6 +54,10 @@ void GameGlobalManager::OnDisable() {
     characterDiedSubscription.Dispose();
     enemySpawnRequestedSubscription.Dispose();
     roguelikeRewardSelectedSubscription.Dispose();
+    shopRefreshRequestedSubscription.Dispose();
+    // Bought items stop where they are; their move never completes.
+    for (eng::Sequence& move : activePurchasedItemMoveSequences) move.Kill();
+    activePurchasedItemMoveSequences.clear();
 }
 
 void GameGlobalManager::PublishInitialState() {
@@ -361,7 +369,60 @@ void GameGlobalManager::PublishEnemyTurnIntentSequenceChanged() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Shop refresh price
+// Shop and inventory
+
+void GameGlobalManager::EnsureSlotContainers() {
+    if (shopSlots.empty()) shopSlots.resize(DefaultShopSlotCount);
+    if (playerItemSlots.empty()) playerItemSlots.resize(DefaultInventorySlotCount);
+}
+
+void GameGlobalManager::SpawnShopItems() {
+    if (shopSlots.empty() || shopItemTemplates.empty()) return;
+    std::vector<UsableItem*> candidates;
+    for (const eng::Ref<UsableItem>& itemTemplate : shopItemTemplates)
+        if (itemTemplate && std::find(candidates.begin(), candidates.end(), itemTemplate.Get()) == candidates.end())
+            candidates.push_back(itemTemplate.Get());
+    eng::GameRandom().Shuffle(candidates);
+
+    std::size_t next = 0;
+    for (ShopItemSlot& slot : shopSlots) {
+        eng::Transform* anchor = slot.ItemAnchor();
+        if (!anchor || slot.CurrentItem()) continue;
+        if (next >= candidates.size()) break;
+        eng::GameObject* copy = eng::Instantiate(candidates[next++]->GetGameObject(), anchor);
+        eng::Transform& placed = copy->GetTransform();
+        placed.SetLocalPosition(eng::Vec3(0.0f));
+        placed.SetLocalRotation(eng::QuatIdentity);
+        placed.SetLocalScale(eng::Vec3(1.0f));
+        if (auto* focus = copy->GetComponent<FocusableObject>()) focus->CaptureOriginalTransform();
+        slot.SetCurrentItem(copy->GetComponent<UsableItem>());
+    }
+}
+
+void GameGlobalManager::ClearShopItems() {
+    for (ShopItemSlot& slot : shopSlots) {
+        UsableItem* item = slot.CurrentItem();
+        if (!item) continue;
+        slot.SetCurrentItem(nullptr);
+        if (auto* focus = item->GetComponent<FocusableObject>()) GameEventBus::Publish(FocusedTargetRemovedEvent(focus, false));
+        eng::Destroy(&item->GetGameObject());
+    }
+}
+
+void GameGlobalManager::RefreshShopItems() {
+    ClearShopItems();
+    SpawnShopItems();
+}
+
+bool GameGlobalManager::TryRefreshShopItemsForGold(int goldCost) {
+    if (!CanRefreshShopItems()) {
+        eng::Log::Warning("Cannot refresh shop because shop slots or item prefabs are not configured.", this);
+        return false;
+    }
+    if (!TrySpendPlayerGold(std::max(0, goldCost))) return false;
+    RefreshShopItems();
+    return true;
+}
 
 int GameGlobalManager::GetEffectiveShopRefreshGoldCost(int baseGoldCost) const {
     return HasFreeShopRefreshForCurrentLevel() || baseGoldCost < 0 ? 0 : baseGoldCost;
@@ -374,6 +435,92 @@ void GameGlobalManager::EnableFreeShopRefreshForCurrentLevel() {
 
 void GameGlobalManager::PublishShopRefreshPriceChanged(int baseGoldCost) {
     GameEventBus::Publish(ShopRefreshPriceChangedEvent(GetEffectiveShopRefreshGoldCost(baseGoldCost)));
+}
+
+void GameGlobalManager::HandleShopRefreshRequested(const ShopRefreshRequestedEvent& event) {
+    TryRefreshShopItemsForGold(GetEffectiveShopRefreshGoldCost(event.GoldCost));
+}
+
+bool GameGlobalManager::CanPurchaseUsableItem(const UsableItem* item) const {
+    return item && item->CanPurchase() && playerGold >= item->Price() && HasFreePlayerItemSlot();
+}
+
+bool GameGlobalManager::TryFindFreePlayerItemSlot(PlayerItemSlot*& slot) {
+    for (PlayerItemSlot& candidate : playerItemSlots) {
+        if (!candidate.IsFree()) continue;
+        slot = &candidate;
+        return true;
+    }
+    slot = nullptr;
+    return false;
+}
+
+bool GameGlobalManager::HasFreePlayerItemSlot() const {
+    return std::any_of(playerItemSlots.begin(), playerItemSlots.end(), [](const PlayerItemSlot& s) { return s.IsFree(); });
+}
+
+bool GameGlobalManager::TryPurchaseUsableItem(UsableItem* item) {
+    if (!item || !item->CanPurchase()) return false;
+    PlayerItemSlot* slot = nullptr;
+    if (!TryFindFreePlayerItemSlot(slot)) return false;
+    if (!TrySpendPlayerGold(item->Price())) return false;
+    item->MarkPurchased();
+    for (ShopItemSlot& shopSlot : shopSlots)
+        if (shopSlot.CurrentItem() == item) shopSlot.SetCurrentItem(nullptr);
+    slot->SetCurrentItem(item);
+    MovePurchasedItemToSlot(item, slot->ItemAnchor());
+    return true;
+}
+
+void GameGlobalManager::MovePurchasedItemToSlot(UsableItem* item, eng::Transform* anchor) {
+    if (!item || !anchor) return;
+    FocusableObject* focus = item->GetComponent<FocusableObject>();
+    if (focus) {
+        GameEventBus::Publish(FocusedTargetRemovedEvent(focus, false));
+        focus->BeginExternalControl();
+    }
+    eng::Transform& moved = item->GetTransform();
+    eng::TweenSystem& tweens = eng::Tweens();
+    tweens.KillTweensOf(moved);
+    const float duration = std::max(0.0f, purchasedItemMoveDuration);
+    eng::Sequence move = tweens.CreateSequence();
+    const eng::Ref<eng::Transform> slotAnchor(anchor);
+    const eng::Ref<FocusableObject> focusRef(focus);
+    move.Append(tweens.Move(moved, anchor->Position(), duration).SetEase(purchasedItemMoveCurve))
+        .Join(tweens.Rotate(moved, anchor->Rotation(), duration).SetEase(purchasedItemMoveCurve))
+        .Join(tweens.Scale(moved, anchor->LossyScale(), duration).SetEase(purchasedItemMoveCurve))
+        .OnComplete([this, &moved, slotAnchor, focusRef] {
+            // The tweens end with their transform, so `moved` is alive here.
+            if (eng::Transform* parent = slotAnchor.Get()) moved.SetParent(parent, false);
+            moved.SetLocalPosition(eng::Vec3(0.0f));
+            moved.SetLocalRotation(eng::QuatIdentity);
+            moved.SetLocalScale(eng::Vec3(1.0f));
+            if (FocusableObject* f = focusRef.Get()) {
+                f->CaptureOriginalTransform();
+                f->EndExternalControl();
+            }
+            ForgetEndedPurchaseMoves();
+        });
+    ForgetEndedPurchaseMoves();
+    activePurchasedItemMoveSequences.push_back(move);
+}
+
+void GameGlobalManager::ForgetEndedPurchaseMoves() {
+    std::erase_if(activePurchasedItemMoveSequences, [](const eng::Sequence& s) { return !s.IsActive(); });
+}
+
+int GameGlobalManager::ActivePurchasedItemMoveCount() const {
+    return static_cast<int>(std::count_if(activePurchasedItemMoveSequences.begin(), activePurchasedItemMoveSequences.end(),
+                                          [](const eng::Sequence& s) { return s.IsActive(); }));
+}
+
+void GameGlobalManager::ReleasePlayerItemSlot(const UsableItem* item) {
+    if (!item) return;
+    for (PlayerItemSlot& slot : playerItemSlots) {
+        if (slot.CurrentItem() != item) continue;
+        slot.SetCurrentItem(nullptr);
+        return;
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -392,7 +539,7 @@ void GameGlobalManager::CompleteCurrentLevel() {
     ++currentLevel;
     ApplyCurrentLevelEnemyConfig(false);
     ApplyLevelTalismanStates();
-    // The shop is cleared and restocked here once the run state carries it.
+    RefreshShopItems();
     PublishLevelProgressChanged();
     // A free refresh of the old level no longer applies.
     PublishShopRefreshPriceChanged(1);

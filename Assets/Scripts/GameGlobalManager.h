@@ -5,7 +5,10 @@
 #include "GameEvents.h"
 #include "LevelRewardConfig.h"
 #include "Talisman.h"
+#include "UsableItem.h"
 #include "core/GameObject.h"
+#include "tween/EaseCurve.h"
+#include "tween/Sequence.h"
 
 // The enemy of one level (authored).
 class LevelEnemyTemplateEntry {
@@ -21,10 +24,32 @@ public:
     int MaxHealth() const { return maxHealth; }
 };
 
+// A place on the table where one item stands (authored anchor; the item is run-time).
+class ItemSlot {
+public:
+    eng::Ref<eng::Transform> itemAnchor;
+
+    eng::Transform* ItemAnchor() const { return itemAnchor.Get(); }
+    UsableItem* CurrentItem() const { return currentItem.Get(); }
+    void SetCurrentItem(UsableItem* item) { currentItem = item; }
+
+private:
+    eng::Ref<UsableItem> currentItem;
+};
+
+// A place in the shop.
+class ShopItemSlot : public ItemSlot {};
+
+// A place in the player's inventory. A slot without an anchor is never free.
+class PlayerItemSlot : public ItemSlot {
+public:
+    bool IsFree() const { return ItemAnchor() && !CurrentItem(); }
+};
+
 // Owns every number of the run: both characters' health and the death record, the player's gold,
 // the level and its enemy, the bonuses waiting for the next shot, the enemy's announced turn plan
-// and the rewards. Every change goes through the operations below and is published on the bus.
-// (The shop and the inventory join it with the items work.)
+// the rewards, the shop and the inventory. Every change goes through the operations below and is
+// published on the bus.
 class GameGlobalManager : public eng::ComponentBase<GameGlobalManager> {
 public:
     static constexpr const char* AutoCreatedObjectName = "GameGlobalManager";
@@ -44,6 +69,11 @@ public:
     std::vector<eng::Ref<Talisman>> levelTalismans;  // index i: the talisman of level i + 1
     int maxEnemyTurnIntentCount = 3;
     eng::Ref<LevelRewardConfig> levelRewardConfig;
+    std::vector<ShopItemSlot> shopSlots;  // DefaultShopSlotCount when empty
+    std::vector<eng::Ref<UsableItem>> shopItemTemplates;
+    std::vector<PlayerItemSlot> playerItemSlots;  // DefaultInventorySlotCount when empty
+    float purchasedItemMoveDuration = 0.45f;      // at least 0
+    eng::EaseCurve purchasedItemMoveCurve;        // an empty curve moves linearly
 
     // After the first scene load: a scene without a run state gets one.
     static void EnsureExists();
@@ -122,10 +152,26 @@ public:
     void ClearEnemyTurnIntentSequence();
     void PublishEnemyTurnIntentSequenceChanged();
 
+    // Shop and inventory.
+    void EnsureSlotContainers();
+    // Fills the empty shop slots with distinct templates in random order.
+    void SpawnShopItems();
+    void ClearShopItems();
+    void RefreshShopItems();
+    bool CanRefreshShopItems() const { return !shopSlots.empty() && !shopItemTemplates.empty(); }
+    bool TryRefreshShopItemsForGold(int goldCost);
     // Refreshes are free for the rest of the level on which a free refresh was granted.
     int GetEffectiveShopRefreshGoldCost(int baseGoldCost) const;
     void EnableFreeShopRefreshForCurrentLevel();
     void PublishShopRefreshPriceChanged(int baseGoldCost);
+    void HandleShopRefreshRequested(const ShopRefreshRequestedEvent& event);
+    bool CanPurchaseUsableItem(const UsableItem* item) const;
+    bool TryFindFreePlayerItemSlot(PlayerItemSlot*& slot);
+    bool HasFreePlayerItemSlot() const;
+    // Checks the item, then a free slot, then the gold; moves the bought item into the slot.
+    bool TryPurchaseUsableItem(UsableItem* item);
+    void ReleasePlayerItemSlot(const UsableItem* item);
+    int ActivePurchasedItemMoveCount() const;
 
     VictoryRewardInfo CreateVictoryReward(int completedLevel) const;
     // Pays the victory gold and moves the run on to the next level.
@@ -148,6 +194,8 @@ private:
     static bool TryApplyTalismanRevival(GameCharacter character, int& health);
     static int ApplyTalismanHealingModifiers(GameCharacter character, int amount);
     void StoreHealth(GameCharacter character, int health);
+    void MovePurchasedItemToSlot(UsableItem* item, eng::Transform* anchor);
+    void ForgetEndedPurchaseMoves();
 
     int playerCurrentHealth = 0;
     int enemyCurrentHealth = 0;
@@ -164,9 +212,11 @@ private:
     int freeShopRefreshLevel = 0;
     std::vector<EnemyTurnIntent> enemyTurnIntents;
     int nextEnemyTurnIntentIndex = 0;
+    std::vector<eng::Sequence> activePurchasedItemMoveSequences;
 
     EventSubscription shotGunHitResolvedSubscription;
     EventSubscription characterDiedSubscription;
     EventSubscription enemySpawnRequestedSubscription;
     EventSubscription roguelikeRewardSelectedSubscription;
+    EventSubscription shopRefreshRequestedSubscription;
 };

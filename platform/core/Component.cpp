@@ -18,7 +18,8 @@ void Component::SetEnabled(bool enabled) {
     enabled_ = enabled;
     if (!gameObject_ || !gameObject_->ActiveInHierarchy()) return;
     if (enabled) {
-        Engine::Current().EnableComponent(this);
+        // Awake first when the object is waking up right now and has not reached this one yet.
+        Engine::Current().Awaken(this);
     } else {
         Engine::Current().Deactivate(this);
     }

@@ -30,23 +30,33 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RefreshActive() {
+    // The whole subtree takes its new state before any callback runs, so that a component waking
+    // up finds the children below it already active (a prop's Awake collecting its renderers).
+    std::vector<std::pair<Ref<GameObject>, bool>> changed;
+    CollectActivityChanges(changed);
+    Engine& engine = Engine::Current();
+    // Indexed loops: a callback may add components or children.
+    for (auto& [ref, active] : changed) {
+        GameObject* go = ref.Get();
+        for (std::size_t i = 0; go && i < go->components_.size(); ++i) {
+            if (go->activeInHierarchy_ != active) break;  // a callback switched it back
+            if (active) {
+                engine.Awaken(go->components_[i].get());
+            } else {
+                engine.Deactivate(go->components_[i].get());
+            }
+        }
+    }
+}
+
+void GameObject::CollectActivityChanges(std::vector<std::pair<Ref<GameObject>, bool>>& changed) {
     const Transform* parent = transform_.GetParent();
     const bool parentActive = parent ? parent->GetGameObject().activeInHierarchy_ : true;
     const bool active = !IsTemplate() && !dormant_ && activeSelf_ && parentActive;
     if (active == activeInHierarchy_) return;
     activeInHierarchy_ = active;
-    Engine& engine = Engine::Current();
-    // Indexed loops: a callback may add components or children.
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        if (activeInHierarchy_ != active) return;  // a callback switched us back
-        if (active) {
-            engine.Awaken(components_[i].get());
-        } else {
-            engine.Deactivate(components_[i].get());
-        }
-    }
-    for (std::size_t i = 0; i < transform_.Children().size(); ++i)
-        transform_.Children()[i]->GetGameObject().RefreshActive();
+    changed.emplace_back(this, active);
+    for (Transform* child : transform_.Children()) child->GetGameObject().CollectActivityChanges(changed);
 }
 
 void GameObject::OnParentChanged() {

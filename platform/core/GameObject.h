@@ -114,6 +114,8 @@ private:
     }
     // Brings activeInHierarchy up to date below this object, running the lifecycle calls.
     void RefreshActive();
+    // Sets the new state of this object and its descendants whose state changes, parents first.
+    void CollectActivityChanges(std::vector<std::pair<Ref<GameObject>, bool>>& changed);
 
     std::string name_;
     ObjectHome home_;

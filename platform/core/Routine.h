@@ -8,8 +8,13 @@
 //       co_await OtherRoutine();               // runs inside this one
 //   }
 //   blinkRoutine = StartRoutine(Blink());      // runs up to its first wait before returning
+//
+// A lambda written inside a co_await expression may capture only pointers, references and
+// numbers: GCC 12 destroys a closure made there twice. Name a closure that holds anything else
+// (a Ref, a string, a std::function) before the co_await.
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "core/Coroutine.h"
@@ -178,7 +183,9 @@ public:
 template <class Condition>
 class WaitUntil : public RoutineWaitBase {
 public:
-    explicit WaitUntil(Condition condition) : condition_(std::move(condition)) {}
+    explicit WaitUntil(Condition condition) : condition_(std::move(condition)) {
+        static_assert(std::is_trivially_destructible_v<Condition>, "capture only pointers, references and numbers (see above)");
+    }
     bool Poll() override { return static_cast<bool>(condition_()); }
     void Result() const {}
 

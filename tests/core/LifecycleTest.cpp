@@ -29,6 +29,19 @@ protected:
 
 class Other : public ComponentBase<Other> {};
 
+// Counts the active probes below it when it wakes, as a prop collecting its renderers would.
+class ChildCounter : public ComponentBase<ChildCounter> {
+public:
+    std::size_t seen = 0;
+    bool childActive = false;
+
+protected:
+    void Awake() override {
+        seen = GetGameObject().GetComponentsInChildren<Probe>().size();
+        childActive = GetTransform().ChildCount() > 0 && GetTransform().GetChild(0)->GetGameObject().ActiveInHierarchy();
+    }
+};
+
 class LifecycleTest : public EngineTest {
 protected:
     LifecycleTest() { calls.clear(); }
@@ -88,6 +101,57 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivation) {
     calls.clear();
     parent->SetActive(true);
     EXPECT_EQ(calls, (Calls{"c.OnEnable"}));  // Awake and Start only once
+}
+
+TEST_F(LifecycleTest, AParentWakingUpFindsItsChildrenAlreadyActive) {
+    GameObject* parent = CreateGameObject("Parent");
+    parent->SetActive(false);
+    auto* counter = parent->AddComponent<ChildCounter>();
+    AddProbe(CreateGameObject("Child", &parent->GetTransform()), "c");
+    parent->SetActive(true);
+    EXPECT_EQ(counter->seen, 1u);
+    EXPECT_TRUE(counter->childActive);
+
+    // The same for a copy of a template.
+    GameObject* original = CreateTemplate("Prop");
+    original->AddComponent<ChildCounter>();
+    CreateGameObject("Part", &original->GetTransform())->AddComponent<Probe>()->tag = "t";
+    auto* copied = Instantiate(*original)->GetComponent<ChildCounter>();
+    EXPECT_EQ(copied->seen, 1u);
+}
+
+TEST_F(LifecycleTest, ACallbackSwitchingAChildOffDuringActivationWins) {
+    GameObject* parent = CreateGameObject("Parent");
+    parent->SetActive(false);
+    struct Switcher : ComponentBase<Switcher> {
+        GameObject* child = nullptr;
+        void Awake() override { child->SetActive(false); }
+    };
+    GameObject* child = CreateGameObject("Child", &parent->GetTransform());
+    AddProbe(child, "c");
+    parent->AddComponent<Switcher>()->child = child;
+    calls.clear();
+    parent->SetActive(true);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    child->SetActive(true);
+    EXPECT_EQ(calls, (Calls{"c.Awake", "c.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, AComponentSwitchedOnByItsParentsAwakeWakesBeforeItIsEnabled) {
+    GameObject* parent = CreateGameObject("Parent");
+    parent->SetActive(false);
+    struct Enabler : ComponentBase<Enabler> {
+        Component* target = nullptr;
+        void Awake() override { target->SetEnabled(true); }
+    };
+    auto* enabler = parent->AddComponent<Enabler>();
+    Probe* probe = AddProbe(CreateGameObject("Child", &parent->GetTransform()), "c");
+    probe->SetEnabled(false);
+    enabler->target = probe;
+    calls.clear();
+    parent->SetActive(true);
+    EXPECT_EQ(calls, (Calls{"c.Awake", "c.OnEnable"}));
 }
 
 TEST_F(LifecycleTest, DisabledComponentIsAwakeButNotEnabled) {
