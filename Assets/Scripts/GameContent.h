@@ -27,5 +27,10 @@ void ConfigureBulletSpawner(BulletSpawner& spawner);
 // unit each: "Info" (the message, the gold won, the victory lines), "PlayerHpInfo" and
 // "EnemyHpInfo", each with "Name", "HealthText" and "HpIcons" holding the hidden heart template.
 eng::GameObject* CreateNotificationScreenTemplate();
+// The overlay of pointing and focusing, a screen canvas: "ItemName" and "ItemDescription" at the
+// top, and at the bottom the focus buttons, each with a switchable outline: the load button
+// "LoadBtn", "UseBtn", "PurchaseBtn", and "ShootSelection" holding "ShootPlayerBtn" and
+// "ShootEnemyBtn". Its InteractionUIController knows the load button; it finds the rest by name.
+eng::GameObject* CreateInteractionPanelTemplate();
 
 }  // namespace GameContent
