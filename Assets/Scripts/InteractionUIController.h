@@ -44,7 +44,6 @@ public:
     // Shows the buttons that fit the focused object; false hides them all.
     void SetFocusActionsVisible(bool visible);
 
-    bool IsShotGunLoaded() const { return shotGunLoaded; }
     UsableItem* FocusedUsableItem() const { return focusedUsableItem.Get(); }
 
     void HandleShotGunLoadedStateChanged(const ShotGunLoadedStateChangedEvent& e);

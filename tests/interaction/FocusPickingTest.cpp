@@ -6,6 +6,7 @@
 #include "InspectableItem.h"
 #include "InteractionFixture.h"
 #include "InteractionUIController.h"
+#include "UsableItem.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"
@@ -274,4 +275,20 @@ TEST_F(FocusPickingTest, AFocusableObjectTravelsToTheViewAndBack) {
     StepSeconds(0.5f);
     ExpectVecNear(book->GetTransform().Position(), {0.0f, -1.0f, 5.0f});
     EXPECT_FALSE(ui->itemName->GetGameObject().ActiveSelf());
+}
+
+// The panel learns the focused item from the focus event, which comes before the buttons.
+TEST_F(FocusPickingTest, AFocusedItemGetsItsButtonsBecauseTheFocusEventComesFirst) {
+    eng::GameObject* potion = Prop("Potion", {0.0f, 1.0f, 5.0f});
+    auto* focusable = Give<FocusableObject>(potion);
+    focusable->showFocusActions = true;
+    Give<UsableItem>(potion)->purchased = true;
+    auto* ui = eng::Instantiate(*GameContent::CreateInteractionPanelTemplate())->GetComponent<InteractionUIController>();
+    CreatePicker([ui](InspectableItemHoverInteractor& p) { p.interactionUI = ui; });
+    PointAt(potion);
+    Step();
+    Click();
+    EXPECT_TRUE(ui->useButton->ActiveSelf());
+    EXPECT_FALSE(ui->loadButton->ActiveSelf());
+    EXPECT_FALSE(ui->purchaseButton->ActiveSelf());
 }

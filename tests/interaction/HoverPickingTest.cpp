@@ -224,6 +224,7 @@ TEST_F(HoverPickingTest, OnlyTheLayersOfTheMaskCount) {
 namespace {
 
 struct LayerCase {
+    const char* name;
     const char* layer2Name;
     const char* layer3Name;
     int propLayer;
@@ -248,11 +249,12 @@ TEST_P(NonInteractiveLayerTest, TheNonInteractiveLayerIsNeverPicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Layers, NonInteractiveLayerTest,
-                         ::testing::Values(LayerCase{"Non-Interactive", "", 2, false},
+                         ::testing::Values(LayerCase{"Named", "Non-Interactive", "", 2, false},
                                            // the older name, with a trailing blank, when the first is missing
-                                           LayerCase{"Non-Interactive ", "", 2, false},
-                                           LayerCase{"Non-Interactive", "Non-Interactive ", 3, true},
-                                           LayerCase{"Props", "Decor", 2, true}));
+                                           LayerCase{"OlderName", "Non-Interactive ", "", 2, false},
+                                           LayerCase{"OlderNameBesideTheName", "Non-Interactive", "Non-Interactive ", 3, true},
+                                           LayerCase{"Unnamed", "Props", "Decor", 2, true}),
+                         [](const ::testing::TestParamInfo<LayerCase>& info) { return std::string(info.param.name); });
 
 namespace {
 
