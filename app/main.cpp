@@ -1,53 +1,26 @@
-// shellgame: the game's executable. Until the game window and the game flow exist, it runs the
-// engine headless with the shotgun state and reports what happened.
+// shellgame: the game's executable. With --headless it runs the engine without a window;
+// otherwise it opens the game window.
+#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "GameEventBus.h"
-#include "GameEvents.h"
-#include "GameGlobalManager.h"
-#include "RecordJson.h"
-#include "ShotGunState.h"
-#include "core/Engine.h"
+#include "CommandLine.h"
+#include "DesktopGame.h"
+#include "HeadlessCheck.h"
 
-namespace {
-
-// Prints every record published on the bus.
-class PrintingObserver : public PublishObserver {
-public:
-    void OnPublished(const char* typeName, const void* record, void (*visit)(const void*, RecordVisitor&)) override {
-        std::string fields = RecordFieldsToJson(record, visit);
-        std::printf("  [frame %llu] %s {%s}\n", static_cast<unsigned long long>(eng::Time::FrameCount()), typeName,
-                    fields.c_str());
+int main(int argc, char** argv) {
+    const auto start = std::chrono::steady_clock::now();
+    std::string error;
+    const std::optional<GameOptions> options = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "shellgame: %s\n%s", error.c_str(), CommandLineUsage());
+        return 2;
     }
-};
-
-}  // namespace
-
-int main() {
-    eng::Engine engine;
-    engine.AddStartupHook(eng::StartupPhase::BeforeFirstSceneLoad, [] { GameEventBus::ResetForPlayMode(); });
-    engine.AddStartupHook(eng::StartupPhase::AfterFirstSceneLoad, &GameGlobalManager::EnsureExists);
-    engine.RegisterScene("Table", [] { eng::CreateGameObject("ShotGun")->AddComponent<ShotGunState>(); });
-
-    std::puts("shellgame: headless engine check (no window, no game flow yet)");
-    PrintingObserver printer;
-    GameEventBus::SetPublishObserver(&printer);
-    engine.Boot("Table");
-
-    ShotGunState* gun = eng::FindFirst<ShotGunState>();
-    const std::vector<ShotGunShellKind> shells{ShotGunShellKind::Live, ShotGunShellKind::Blank, ShotGunShellKind::Electric};
-    gun->LoadShells(shells);
-    for (int frame = 0; frame < 60; ++frame) {
-        engine.Step(1.0f / 60.0f);
-        if (frame % 20 == 19) {
-            ShotGunShellKind kind = gun->ConsumeNextShell();
-            std::printf("  fired %s; %s\n", ToString(kind), gun->GetLoadedShellSummary().c_str());
-        }
+    if (options->help) {
+        std::fputs(CommandLineUsage(), stdout);
+        return 0;
     }
-    GameEventBus::SetPublishObserver(nullptr);
-    std::printf("shellgame: simulated %llu frames (%.2f game seconds); the table, the window and the duel come next.\n",
-                static_cast<unsigned long long>(eng::Time::FrameCount()), eng::Time::Now());
-    return 0;
+    if (options->headless) return RunHeadlessCheck();
+    return RunDesktopGame(*options, start);
 }

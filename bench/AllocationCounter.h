@@ -3,8 +3,7 @@
 
 #include <cstddef>
 
-// Counts heap allocations made through operator new (the whole benchmark binary is counted).
-std::size_t AllocationCount();
+#include "AllocationCount.h"
 
 // Reports allocations per iteration beside the times: measure the loop with
 //   AllocationScope allocations(state);  for (auto _ : state) { ... }

@@ -1,17 +1,31 @@
 #include "GameContent.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "BulletSpawner.h"
+#include "EnemyAnimationController.h"
 #include "EnemyTraitController.h"
+#include "EnemyTraitVisualSpawner.h"
 #include "GameGlobalManager.h"
+#include "GameSoundContent.h"
+#include "InspectableItem.h"
 #include "InteractionUIController.h"
 #include "LevelDataLoader.h"
 #include "NotificationScreenController.h"
+#include "PlayerHitScreenEffectController.h"
 #include "ShotGunShellKind.h"
+#include "anim/AnimationClip.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "core/Engine.h"
+#include "render/Material.h"
+#include "render/Mesh.h"
+#include "render/MeshRenderer.h"
+#include "render/Primitives.h"
+#include "render/Shader.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
@@ -159,6 +173,81 @@ eng::GameObject* AddPanelButton(const char* name, eng::GameObject& parent, float
     return &button;
 }
 
+// A hoverable prop template drawn by one renderer: each colour is one sub-mesh with its own lit
+// material, made of primitive pieces placed in the prop's space (y up, standing on the origin).
+class PropBuilder {
+public:
+    explicit PropBuilder(std::string name) : name_(std::move(name)) {}
+
+    PropBuilder& Colour(eng::Vec4 colour, eng::Vec4 emission = {0.0f, 0.0f, 0.0f, 1.0f}) {
+        parts_.push_back({colour, emission, {}});
+        return *this;
+    }
+    PropBuilder& Add(const eng::MeshData& piece, eng::Vec3 position, eng::Vec3 euler = eng::Vec3(0.0f),
+                     eng::Vec3 scale = eng::Vec3(1.0f)) {
+        parts_.back().mesh.Append(piece, eng::TRS(position, eng::Euler(euler), scale));
+        return *this;
+    }
+    eng::GameObject* Build(const char* displayName, const char* description) const {
+        eng::GameObject* prop = eng::CreateTemplate(name_);
+        std::vector<eng::MeshData> subMeshes;
+        std::vector<eng::Ref<eng::Material>> materials;
+        const eng::Shader* lit = eng::Shader::Find("Standard");
+        for (const Part& part : parts_) {
+            subMeshes.push_back(part.mesh);
+            eng::Material* material = eng::Material::Create(lit, name_ + " " + std::to_string(materials.size() + 1));
+            material->SetColor("_Color", part.colour);
+            material->SetColor("_EmissionColor", part.emission);
+            materials.emplace_back(material);
+        }
+        auto* renderer = prop->AddComponent<eng::MeshRenderer>();
+        renderer->SetMesh(eng::Mesh::Create(name_, subMeshes));
+        renderer->SetSharedMaterials(std::move(materials));
+        auto* inspectable = prop->AddComponent<InspectableItem>();
+        inspectable->SetItemInfo(displayName, description);
+        inspectable->outlineShader = eng::Shader::Find("Outline");
+        inspectable->outlineMaskShader = eng::Shader::Find("Outline Mask");
+        return prop;
+    }
+
+private:
+    struct Part {
+        eng::Vec4 colour;
+        eng::Vec4 emission;
+        eng::MeshData mesh;
+    };
+    std::string name_;
+    std::vector<Part> parts_;
+};
+
+const eng::Vec4 Gold{0.95f, 0.75f, 0.25f, 1.0f};
+const eng::Vec4 Iron{0.35f, 0.36f, 0.38f, 1.0f};
+const eng::Vec4 Soot{0.07f, 0.07f, 0.08f, 1.0f};
+const eng::Vec4 Bone{0.92f, 0.9f, 0.84f, 1.0f};
+// The enemy's rest pose in its own frame, facing +z: the hips on the chair, the head above.
+const eng::Vec3 BodyRest{0.0f, 0.45f, 0.0f};
+const eng::Vec3 HeadRest{0.0f, 0.6f, 0.0f};
+
+// Keys of the three animated properties at one time: torso position, torso and head rotation.
+struct EnemyPoseKey {
+    float time;
+    eng::Vec3 bodyOffset;
+    eng::Vec3 bodyEuler;
+    eng::Vec3 headEuler;
+};
+
+// Every state moves the same three properties, so any state fully replaces the pose of another.
+eng::AnimationClip* EnemyClip(const char* name, std::initializer_list<EnemyPoseKey> keys, bool looping) {
+    eng::AnimationClip* clip = eng::AnimationClip::Create(name);
+    for (const EnemyPoseKey& key : keys) {
+        clip->AddPositionKey(GameContent::EnemyBodyName, key.time, BodyRest + key.bodyOffset);
+        clip->AddEulerKey(GameContent::EnemyBodyName, key.time, key.bodyEuler);
+        clip->AddEulerKey(GameContent::EnemyHeadName, key.time, key.headEuler);
+    }
+    clip->SetLooping(looping);
+    return clip;
+}
+
 }  // namespace
 
 void GameContent::CreateShellTemplates() {
@@ -171,15 +260,58 @@ void GameContent::CreateShellTemplates() {
 
 std::vector<eng::GameObject*> GameContent::CreateEnemyTemplates() {
     std::vector<eng::GameObject*> templates;
+    eng::AnimatorController* animation = CreateEnemyAnimatorController();
     for (const EnemyContent& content : Enemies()) {
         eng::GameObject* enemy = eng::CreateTemplate(content.templateName);
         auto* traits = enemy->AddComponent<EnemyTraitController>();
         traits->traitCount = content.traitCount;
         traits->guaranteedTraits = content.guaranteedTraits;
         traits->traitPool = content.traitPool;
+        AddEnemyAnimation(*enemy, *animation);
         templates.push_back(enemy);
     }
     return templates;
+}
+
+eng::AnimatorController* GameContent::CreateEnemyAnimatorController() {
+    const eng::Vec3 rest(0.0f);
+    // Breathing: the torso rises a little and the head nods with it.
+    eng::AnimationClip* idle = EnemyClip("Idle",
+                                         {{0.0f, rest, rest, rest},
+                                          {1.5f, {0.0f, 0.012f, 0.0f}, {-1.5f, 0.0f, 0.0f}, {3.0f, 0.0f, 0.0f}},
+                                          {3.0f, rest, rest, rest}},
+                                         true);
+    // Thrown back by the shot, the head snapping after the torso, then upright again.
+    eng::AnimationClip* hit = EnemyClip("Hit",
+                                        {{0.0f, rest, rest, rest},
+                                         {0.08f, {0.0f, 0.0f, -0.06f}, {-14.0f, 0.0f, 3.0f}, {-8.0f, 0.0f, 0.0f}},
+                                         {0.14f, {0.0f, 0.0f, -0.05f}, {-11.0f, 0.0f, 2.0f}, {-22.0f, 0.0f, 4.0f}},
+                                         {0.4f, rest, rest, rest}},
+                                        false);
+    // Thrown back, then slumping forward and sideways onto the table, where it stays.
+    eng::AnimationClip* die = EnemyClip("Die",
+                                        {{0.0f, rest, rest, rest},
+                                         {0.15f, {0.0f, 0.0f, -0.08f}, {-18.0f, 0.0f, 0.0f}, {-30.0f, 0.0f, 0.0f}},
+                                         {0.6f, {0.0f, -0.03f, 0.0f}, {20.0f, 0.0f, 6.0f}, {25.0f, 8.0f, 0.0f}},
+                                         {1.0f, {0.0f, -0.07f, 0.05f}, {38.0f, 0.0f, 10.0f}, {50.0f, 15.0f, 0.0f}}},
+                                        false);
+    eng::AnimatorController* controller = eng::AnimatorController::Create("EnemyAnimator");
+    controller->AddState(0, "Idle", idle);  // the first state: where every enemy starts
+    controller->AddState(0, "Hit", hit);
+    controller->AddState(0, "Die", die);
+    return controller;
+}
+
+void GameContent::AddEnemyAnimation(eng::GameObject& enemy, eng::AnimatorController& controller) {
+    eng::GameObject* body = eng::CreateGameObject(EnemyBodyName, &enemy.GetTransform());
+    body->GetTransform().SetLocalPosition(BodyRest);
+    eng::GameObject* head = eng::CreateGameObject(EnemyHeadName, &body->GetTransform());
+    head->GetTransform().SetLocalPosition(HeadRest);
+    enemy.AddComponent<eng::Animator>()->SetController(&controller);
+    auto* reactions = enemy.AddComponent<EnemyAnimationController>();
+    reactions->deathDragSoundId = GameSoundContent::DeathDragSoundId;
+    // The drag sound outlasts the drag; the knock at the door waits for it to end.
+    reactions->waitForDeathDragSound = true;
 }
 
 void GameContent::ConfigureRunState(GameGlobalManager& runState, const std::vector<eng::GameObject*>& enemyTemplates) {
@@ -281,4 +413,89 @@ eng::GameObject* GameContent::CreateInteractionPanelTemplate() {
 
     panel->AddComponent<InteractionUIController>()->loadButton = load;
     return panel;
+}
+
+std::vector<eng::GameObject*> GameContent::CreateTraitVisualTemplates() {
+    namespace P = eng::Primitives;
+    const eng::Vec3 standUp{90.0f, 0.0f, 0.0f};  // a disc or ring around y stood up to face along z
+    return {
+        // Regeneration: a green tonic with a cork.
+        PropBuilder("TraitVisual_Regeneration")
+            .Colour({0.25f, 0.85f, 0.4f, 1.0f}, {0.04f, 0.2f, 0.08f, 1.0f})
+            .Add(P::Cylinder(0.022f, 0.05f), {0.0f, 0.025f, 0.0f})
+            .Add(P::Sphere(0.022f), {0.0f, 0.05f, 0.0f})
+            .Colour({0.6f, 0.42f, 0.25f, 1.0f})
+            .Add(P::Cylinder(0.009f, 0.02f), {0.0f, 0.078f, 0.0f})
+            .Build("再生", "每次装弹完成后，敌人恢复1点生命值。"),
+        // Thief: a cloth purse tied with gold cord, one coin already gone astray.
+        PropBuilder("TraitVisual_Thief")
+            .Colour({0.42f, 0.3f, 0.2f, 1.0f})
+            .Add(P::Sphere(0.035f), {0.0f, 0.03f, 0.0f}, {}, {1.0f, 0.85f, 1.0f})
+            .Add(P::Cone(0.014f, 0.025f), {0.0f, 0.068f, 0.0f}, {180.0f, 0.0f, 0.0f})
+            .Colour(Gold)
+            .Add(P::Torus(0.011f, 0.003f), {0.0f, 0.058f, 0.0f})
+            .Add(P::Cylinder(0.016f, 0.004f), {0.05f, 0.002f, 0.01f})
+            .Build("窃贼", "敌人的射击每次伤到你，你就失去1枚金币。"),
+        // Greedy: a gold padlock on the player's hands.
+        PropBuilder("TraitVisual_Greedy")
+            .Colour(Gold)
+            .Add(P::RoundedBox({0.06f, 0.048f, 0.024f}, 0.006f), {0.0f, 0.024f, 0.0f})
+            .Colour(Iron)
+            .Add(P::Torus(0.019f, 0.0045f), {0.0f, 0.05f, 0.0f}, standUp)
+            .Build("贪婪", "面对这个敌人时，你最多只能使用3个道具。"),
+        // Demon: a horned red skull with burning eyes.
+        PropBuilder("TraitVisual_Demon")
+            .Colour({0.55f, 0.08f, 0.06f, 1.0f})
+            .Add(P::Sphere(0.034f), {0.0f, 0.034f, 0.0f}, {}, {1.0f, 1.0f, 0.9f})
+            .Colour(Soot)
+            .Add(P::Cone(0.009f, 0.034f), {-0.024f, 0.068f, 0.0f}, {0.0f, 0.0f, 30.0f})
+            .Add(P::Cone(0.009f, 0.034f), {0.024f, 0.068f, 0.0f}, {0.0f, 0.0f, -30.0f})
+            .Colour({1.0f, 0.75f, 0.1f, 1.0f}, {1.0f, 0.6f, 0.05f, 1.0f})
+            .Add(P::Sphere(0.006f), {-0.012f, 0.04f, -0.029f})
+            .Add(P::Sphere(0.006f), {0.012f, 0.04f, -0.029f})
+            .Build("恶魔", "每次装弹开始时，随机封印你的一个护符，直到下次装弹。"),
+        // Frenzy: a glowing drop of fire.
+        PropBuilder("TraitVisual_Frenzy")
+            .Colour({1.0f, 0.35f, 0.08f, 1.0f}, {0.9f, 0.25f, 0.02f, 1.0f})
+            .Add(P::Sphere(0.028f), {0.0f, 0.028f, 0.0f})
+            .Add(P::Cone(0.026f, 0.06f), {0.0f, 0.062f, 0.0f})
+            .Build("狂暴", "敌人射中你时多造成1点伤害，随后敌人自己也承受你受到的伤害。"),
+        // DoubleFaced: a coin on a stand, white on one face and black on the other.
+        PropBuilder("TraitVisual_DoubleFaced")
+            .Colour(Bone)
+            .Add(P::Cylinder(0.036f, 0.004f), {0.0f, 0.046f, -0.002f}, standUp)
+            .Colour(Soot)
+            .Add(P::Cylinder(0.036f, 0.004f), {0.0f, 0.046f, 0.002f}, standUp)
+            .Colour(Iron)
+            .Add(P::Box({0.03f, 0.008f, 0.02f}), {0.0f, 0.004f, 0.0f})
+            .Build("双面", "你受到的每次伤害都翻倍；每次奖励你至少可以选择2项。"),
+        // Magician: a top hat with a red band.
+        PropBuilder("TraitVisual_Magician")
+            .Colour(Soot)
+            .Add(P::Cylinder(0.025f, 0.05f), {0.0f, 0.029f, 0.0f})
+            .Add(P::Cylinder(0.042f, 0.004f), {0.0f, 0.002f, 0.0f})
+            .Colour({0.75f, 0.1f, 0.12f, 1.0f})
+            .Add(P::CappedTube(0.0255f, 0.0245f, 0.01f), {0.0f, 0.012f, 0.0f})
+            .Build("魔术", "敌人射出的空包弹有一半的几率变成实弹。"),
+    };
+}
+
+void GameContent::ConfigureTraitVisualSpawner(EnemyTraitVisualSpawner& spawner,
+                                              const std::vector<eng::GameObject*>& traitVisualTemplates) {
+    spawner.traitVisuals.clear();
+    for (std::size_t i = 0; i < traitVisualTemplates.size(); ++i) {
+        EnemyTraitVisualSpawner::TraitVisualEntry entry;
+        entry.trait = static_cast<Trait>(i + 1);  // the templates come in trait order
+        entry.visualTemplate = traitVisualTemplates[i];
+        spawner.traitVisuals.push_back(entry);
+    }
+}
+
+eng::GameObject* GameContent::CreatePlayerHitScreenEffect() {
+    eng::GameObject* screen = eng::CreateGameObject("PlayerHitScreenEffect");
+    auto* canvas = screen->AddComponent<eng::Canvas>();
+    canvas->renderMode = eng::CanvasRenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = PlayerHitScreenSortingOrder;
+    screen->AddComponent<PlayerHitScreenEffectController>();
+    return screen;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 
 #include "audio/SynthBuffer.h"
 #include "audio/SynthEnvelope.h"
@@ -417,6 +418,12 @@ const char* ToString(SynthSound sound) {
     return "Unknown";
 }
 
-std::unique_ptr<AudioClip> Synthesize(SynthSound sound) { return Render(sound).ToClip(ToString(sound)); }
+std::unique_ptr<AudioClip> Synthesize(SynthSound sound) {
+    // The samples never change: render each sound once per process (every engine asks again).
+    static std::map<SynthSound, SynthBuffer> rendered;
+    auto it = rendered.find(sound);
+    if (it == rendered.end()) it = rendered.emplace(sound, Render(sound)).first;
+    return it->second.ToClip(ToString(sound));
+}
 
 }  // namespace eng

@@ -15,8 +15,6 @@ Object::~Object() {
 
 namespace detail {
 
-thread_local void* activeCloneMap = nullptr;
-
 void ReleaseToken(LifeToken* token) {
     if (--token->refs == 0) delete token;
 }

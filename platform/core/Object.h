@@ -36,7 +36,7 @@ void ReleaseToken(LifeToken* token);
 // While a hierarchy is being cloned, every Ref copied is recorded so that Refs pointing into
 // the original hierarchy can be re-pointed at the copy once all copies exist.
 using RefFixup = void (*)(void* ref, Object* (*lookup)(const void* map, LifeToken*), const void* map);
-extern thread_local void* activeCloneMap;
+inline void* activeCloneMap = nullptr;  // the engine runs on one thread
 void TrackClonedRef(void* ref, RefFixup fixup);
 
 template <class T>

@@ -32,6 +32,9 @@ struct DrawItem {
 // order they were enabled), and the draw list of a camera that a graphics backend executes.
 class RenderSystem : public EngineSystem {
 public:
+    // Light that reaches every lit surface from all around, as an authored colour.
+    Vec4 ambientLight{0.2f, 0.2f, 0.22f, 1.0f};
+
     const std::vector<MeshRenderer*>& Renderers() const { return renderers_; }
     const std::vector<ParticleSystem*>& ParticleSystems() const { return particleSystems_; }
     const std::vector<Camera*>& Cameras() const { return cameras_; }

@@ -27,6 +27,14 @@ protected:
     }
     // Long enough for any hover to let go.
     void WaitOutGrace() { StepSeconds(0.4f); }
+    // Whether the pointer, coming from empty space, hovers something at the point.
+    bool HoversComingFresh(const InspectableItemHoverInteractor& picker, Vec3 point) {
+        PointAtNothing();
+        WaitOutGrace();
+        PointAt(point);
+        Step();
+        return picker.CurrentHover() != nullptr;
+    }
 };
 
 }  // namespace
@@ -187,11 +195,7 @@ TEST_F(HoverPickingTest, TheAssistSphereCatchesThinPropsBesideTheRay) {
     for (auto [radius, hovered] : {std::pair{0.03f, true}, {0.01f, false}, {0.0f, false}, {-1.0f, false}}) {
         SCOPED_TRACE(radius);
         picker->hoverAssistRadius = radius;
-        PointAtNothing();
-        WaitOutGrace();
-        PointAt(Vec3(0.0f, 0.0f, 5.0f));
-        Step();
-        EXPECT_EQ(picker->CurrentHover() != nullptr, hovered);
+        EXPECT_EQ(HoversComingFresh(*picker, Vec3(0.0f, 0.0f, 5.0f)), hovered);
     }
 }
 
@@ -201,11 +205,7 @@ TEST_F(HoverPickingTest, TheRayAndTheSphereReachNoFurtherThanTheMaximumDistance)
     for (auto [distance, hovered] : {std::pair{4.4f, false}, {4.6f, true}, {-1.0f, false}}) {
         SCOPED_TRACE(distance);
         picker->maximumHoverDistance = distance;
-        PointAtNothing();
-        WaitOutGrace();
-        PointAt(Vec3(0.0f, 0.0f, 5.0f));
-        Step();
-        EXPECT_EQ(picker->CurrentHover() != nullptr, hovered);
+        EXPECT_EQ(HoversComingFresh(*picker, Vec3(0.0f, 0.0f, 5.0f)), hovered);
     }
 }
 

@@ -100,24 +100,27 @@ TEST_F(InteractionUIControllerTest, ThePanelFindsItsPartsByNameAndStartsWithEver
 }
 
 TEST_F(InteractionUIControllerTest, WithOnlyALoadButtonTheUseAndPurchaseButtonsAreCopiedBesideIt) {
-    eng::GameObject* root = eng::CreateGameObject("Panel");
-    root->SetActive(false);
-    eng::GameObject* actions = eng::CreateGameObject("Actions", &root->GetTransform());
-    eng::GameObject* load = eng::CreateGameObject("Reload", &actions->GetTransform());
-    load->AddComponent<eng::RectTransform>();
-    load->AddComponent<eng::Image>();
-    load->AddComponent<eng::Button>();
-    eng::CreateGameObject("Caption", &load->GetTransform())->AddComponent<eng::Text>()->SetText("装弹");
-    auto* ui = root->AddComponent<InteractionUIController>();
-    ui->loadButton = load;
-    root->SetActive(true);
+    // Authored as a template, so the copies are made while the panel itself is being copied.
+    eng::GameObject* original = eng::CreateTemplate("Panel");
+    eng::GameObject* actions = eng::CreateGameObject("Actions", &original->GetTransform());
+    eng::GameObject* reload = eng::CreateGameObject("Reload", &actions->GetTransform());
+    reload->AddComponent<eng::RectTransform>();
+    reload->AddComponent<eng::Image>();
+    reload->AddComponent<eng::Button>();
+    eng::CreateGameObject("Caption", &reload->GetTransform())->AddComponent<eng::Text>()->SetText("装弹");
+    original->AddComponent<InteractionUIController>()->loadButton = reload;
+    auto* ui = eng::Instantiate(*original)->GetComponent<InteractionUIController>();
+    eng::GameObject* load = ui->loadButton.Get();
+    ASSERT_NE(load, reload);
+    EXPECT_EQ(load->GetTransform().GetParent()->ChildCount(), 3);
+    EXPECT_TRUE(original->FindChild("UseBtn") == nullptr);
 
     ASSERT_TRUE(ui->useButton);
     ASSERT_TRUE(ui->purchaseButton);
     EXPECT_EQ(ui->useButton->GetName(), "UseBtn");
     EXPECT_EQ(ui->purchaseButton->GetName(), "PurchaseBtn");
-    EXPECT_EQ(ui->useButton->GetTransform().GetParent(), &actions->GetTransform());
-    EXPECT_EQ(ui->purchaseButton->GetTransform().GetParent(), &actions->GetTransform());
+    EXPECT_EQ(ui->useButton->GetTransform().GetParent(), load->GetTransform().GetParent());
+    EXPECT_EQ(ui->purchaseButton->GetTransform().GetParent(), load->GetTransform().GetParent());
     // The copies' labels are set ("Use", "Buy 0"), and the first refresh gives the use button its
     // state right away: without an item it cannot be used.
     EXPECT_EQ(Label(*ui->useButton), "到达使用上限");

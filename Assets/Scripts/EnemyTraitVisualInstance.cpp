@@ -1,0 +1,6 @@
+#include "EnemyTraitVisualInstance.h"
+
+void EnemyTraitVisualInstance::Initialize(EnemyTraitController* controller, EnemyTrait shownTrait) {
+    traitController = controller;
+    trait = shownTrait;
+}

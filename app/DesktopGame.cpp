@@ -1,0 +1,122 @@
+#include "DesktopGame.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCount.h"
+#include "GameEventBus.h"
+#include "backend/DesktopPlatform.h"
+#include "backend/Gl.h"
+#include "core/Engine.h"
+#include "sandbox/SandboxScene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float ScreenshotFrameDelta = 1.0f / 60.0f;  // screenshots show the same moment on every run
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0.0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options) {
+    const int frames = std::max(options.frames, 1);
+    for (int i = 0; i < frames; ++i) {
+        if (i == frames - 1) platform.CaptureNextFrame(options.screenshotPath);
+        if (!platform.RunFrame(ScreenshotFrameDelta)) {
+            std::fprintf(stderr, "shellgame: the window closed after %d of %d frames; no screenshot\n", i, frames);
+            return 1;
+        }
+    }
+    if (!platform.CaptureError().empty()) {
+        std::fprintf(stderr, "shellgame: %s\n", platform.CaptureError().c_str());
+        return 1;
+    }
+    std::printf("shellgame: wrote %s after %d frames (%dx%d)\n", options.screenshotPath.c_str(), frames, eng::Screen::Width(),
+                eng::Screen::Height());
+    return 0;
+}
+
+int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double firstFrameMs) {
+    std::vector<double> cpu, total, draws, triangles;
+    cpu.reserve(static_cast<std::size_t>(options.benchFrames));
+    total.reserve(cpu.capacity());
+    draws.reserve(cpu.capacity());
+    triangles.reserve(cpu.capacity());
+    // The first frames fill caches and upload meshes; the rest should allocate nothing.
+    const int warmUp = std::min(options.benchFrames / 4, 60);
+    std::size_t steadyAllocations = 0;
+    for (int i = 0; i < options.benchFrames; ++i) {
+        const std::size_t before = AllocationCount();
+        if (!platform.RunFrame()) break;
+        const eng::FrameTiming& frame = platform.LastFrame();
+        cpu.push_back(frame.cpuMs);
+        total.push_back(frame.totalMs);
+        draws.push_back(frame.draws.drawCalls);
+        triangles.push_back(frame.draws.triangles);
+        if (i >= warmUp) steadyAllocations += AllocationCount() - before;
+    }
+    std::printf("bench: %zu frames at %dx%d on %s (%d samples per pixel)\n", cpu.size(), eng::Screen::Width(),
+                eng::Screen::Height(), platform.GetWindow().RendererName().c_str(), platform.GetWindow().Samples());
+    std::printf("bench: cpu frame time   median %.2f ms, p99 %.2f ms (engine step and GL submission)\n",
+                Percentile(cpu, 0.5), Percentile(cpu, 0.99));
+    std::printf("bench: whole frame time median %.2f ms, p99 %.2f ms (with presenting, no vsync)\n",
+                Percentile(total, 0.5), Percentile(total, 0.99));
+    std::printf("bench: draw calls per frame median %.0f, max %.0f; triangles median %.0f\n", Percentile(draws, 0.5),
+                Percentile(draws, 1.0), Percentile(triangles, 0.5));
+    std::printf("bench: heap allocations in the %d frames after the first %d: %zu\n", options.benchFrames - warmUp, warmUp,
+                steadyAllocations);
+    std::printf("bench: first frame presented %.0f ms after start-up\n", firstFrameMs);
+    return 0;
+}
+
+}  // namespace
+
+int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
+    eng::Engine engine;
+    engine.AddStartupHook(eng::StartupPhase::BeforeFirstSceneLoad, [] { GameEventBus::ResetForPlayMode(); });
+    sandbox::RegisterScene();
+
+    const bool automated = !options.screenshotPath.empty() || options.benchFrames > 0;
+    eng::WindowSettings settings;
+    settings.vsync = !automated;  // timed and captured runs go as fast as they can
+    std::string error;
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error);
+    if (!platform) {
+        std::fprintf(stderr, "shellgame: cannot start the game window: %s\n", error.c_str());
+        return 1;
+    }
+    // A run nobody watches must not stand still because another window has the focus.
+    platform->pauseWhenUnfocused = !automated;
+    engine.Boot(sandbox::SceneName);
+
+    int status = 0;
+    if (!options.screenshotPath.empty()) {
+        status = TakeScreenshot(*platform, options);
+    } else {
+        const bool running = platform->RunFrame();
+        const double firstFrameMs = MillisecondsSince(processStart);
+        if (options.benchFrames > 0) {
+            status = Benchmark(*platform, options, firstFrameMs);
+        } else {
+            while (running && platform->RunFrame()) {
+            }
+        }
+    }
+    if (eng::GlErrorTotal() > 0) {
+        std::fprintf(stderr, "shellgame: %d GL errors were logged\n", eng::GlErrorTotal());
+        status = 1;
+    }
+    return status;
+}

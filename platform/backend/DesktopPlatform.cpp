@@ -1,0 +1,86 @@
+#include "backend/DesktopPlatform.h"
+
+#include <chrono>
+
+#include "audio/AudioMixer.h"
+#include "backend/GlfwInput.h"
+#include "backend/OpenAlBackend.h"
+#include "backend/Renderer.h"
+#include "backend/Screenshot.h"
+#include "core/Engine.h"
+#include "core/Log.h"
+#include "input/Input.h"
+
+namespace eng {
+
+namespace {
+constexpr double UnfocusedWaitSeconds = 0.05;  // frame pace while the game stands still
+
+double Now() {
+    using Clock = std::chrono::steady_clock;
+    return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error) {
+    std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
+    platform->window_ = Window::Open(settings, error);
+    if (!platform->window_) return nullptr;
+    platform->renderer_ = Renderer::Create(error);
+    if (!platform->renderer_) return nullptr;
+    platform->UpdateScreen();
+    Input::SetBackend(std::make_unique<GlfwInput>(platform->window_->Handle()));
+
+    std::string soundError;
+    if (auto sound = OpenAlBackend::Open(soundError)) {
+        platform->sound_ = sound.get();
+        AudioMixer::Get().SetBackend(std::move(sound));
+    } else {
+        Log::Warning("Sound is off: " + soundError + ".");
+    }
+    return platform;
+}
+
+DesktopPlatform::~DesktopPlatform() {
+    if (!Engine::HasCurrent()) return;
+    Input::SetBackend(nullptr);
+    if (sound_) AudioMixer::Get().SetBackend(nullptr);
+}
+
+void DesktopPlatform::UpdateScreen() {
+    ScreenState& screen = Screen::State();
+    window_->FramebufferSize(screen.width, screen.height);
+    screen.dpi = 96.0f * window_->ContentScale();
+}
+
+bool DesktopPlatform::RunFrame(float fixedDelta) {
+    window_->PollEvents();
+    if (window_->ShouldClose() || Application::IsQuitRequested()) return false;
+
+    const bool paused = pauseWhenUnfocused && !window_->IsFocused();
+    if (paused != paused_) {
+        paused_ = paused;
+        if (sound_) sound_->SetPaused(paused);
+    }
+    const double start = Now();
+    const float tick = clock_.Tick(start, paused);
+    const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;
+    UpdateScreen();
+    Engine::Current().Step(delta);
+    renderer_->Render(Screen::Width(), Screen::Height());
+    const double submitted = Now();
+    if (!capturePath_.empty()) {
+        captureError_.clear();
+        SaveScreenshot(capturePath_, Screen::Width(), Screen::Height(), captureError_);
+        capturePath_.clear();
+    }
+    window_->SwapBuffers();
+    const double presented = Now();
+    last_.cpuMs = (submitted - start) * 1000.0;
+    last_.totalMs = (presented - start) * 1000.0;
+    last_.draws = renderer_->LastFrame();
+    if (paused) window_->WaitEvents(UnfocusedWaitSeconds);
+    return !Application::IsQuitRequested();
+}
+
+}  // namespace eng

@@ -1,0 +1,66 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "backend/DrawStats.h"
+#include "backend/FrameClock.h"
+#include "backend/Window.h"
+
+namespace eng {
+
+class Engine;
+class OpenAlBackend;
+class Renderer;
+
+// How long one frame took, in milliseconds of wall time.
+struct FrameTiming {
+    double cpuMs = 0.0;    // the engine's step and the renderer's GL calls
+    double totalMs = 0.0;  // the same plus presenting it
+    DrawStats draws;
+};
+
+// The desktop game around the current engine: the window and its GL ES context, the renderer,
+// GLFW input and OpenAL sound, and one call per frame. While the window has no focus, game time
+// and sound stand still (frames go on at a slow pace with a zero time step, so the game sees the
+// focus change). Destroy it before the engine.
+class DesktopPlatform {
+public:
+    // Null, with `error` naming the cause, when there is no display or no GL ES 3 context, or the
+    // shaders do not build. Without a sound device it warns and plays silently.
+    static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error);
+    ~DesktopPlatform();
+    DesktopPlatform(const DesktopPlatform&) = delete;
+    DesktopPlatform& operator=(const DesktopPlatform&) = delete;
+
+    // Polls events, steps the engine (by the wall clock, or by `fixedDelta` when positive),
+    // renders and presents. False once the window was closed or the game quit.
+    bool RunFrame(float fixedDelta = 0.0f);
+
+    bool pauseWhenUnfocused = true;
+
+    const FrameTiming& LastFrame() const { return last_; }
+    bool IsPaused() const { return paused_; }
+    // Writes the next frame, as drawn, to a PNG before it is presented. The result shows in
+    // CaptureError() after that frame (empty on success).
+    void CaptureNextFrame(std::string path) { capturePath_ = std::move(path); }
+    const std::string& CaptureError() const { return captureError_; }
+    Window& GetWindow() { return *window_; }
+    Renderer& GetRenderer() { return *renderer_; }
+    // Null when no sound device was found.
+    OpenAlBackend* Sound() { return sound_; }
+
+private:
+    DesktopPlatform() = default;
+    void UpdateScreen();
+
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    OpenAlBackend* sound_ = nullptr;  // owned by the engine's audio mixer
+    FrameClock clock_;
+    FrameTiming last_;
+    bool paused_ = false;
+    std::string capturePath_;
+    std::string captureError_;
+};
+
+}  // namespace eng

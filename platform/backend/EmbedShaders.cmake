@@ -1,0 +1,12 @@
+# Writes OUTPUT: a C++ table of the files in SHADER_DIR, by file name.
+file(GLOB SOURCES ${SHADER_DIR}/*)
+list(SORT SOURCES)
+set(body "// Generated from platform/backend/shaders; do not edit.\n#include \"backend/ShaderSources.h\"\n\nnamespace eng {\n\nnamespace {\nstruct Entry {\n    std::string_view name;\n    std::string_view text;\n};\nconst Entry entries[] = {\n")
+foreach(file ${SOURCES})
+  get_filename_component(name ${file} NAME)
+  file(READ ${file} text)
+  string(APPEND body "    {\"${name}\", R\"glsl(${text})glsl\"},\n")
+endforeach()
+string(APPEND body "};\n}  // namespace\n\nstd::string_view ShaderSource(std::string_view name) {\n    for (const Entry& e : entries)\n        if (e.name == name) return e.text;\n    return {};\n}\n\n}  // namespace eng\n")
+file(WRITE ${OUTPUT}.tmp "${body}")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "backend/ShaderProgram.h"
+#include "render/Material.h"
+#include "render/Shader.h"
+
+namespace eng {
+
+// How a program draws: what it writes and which GL state it needs.
+enum class PassKind { Lit, Unlit, Mask, Outline, Particles };
+
+// The GL program behind one of the scene's shaders, with the uniform of each shader property
+// that the GLSL declares (uniforms carry the property names: "_Color", "_OutlineWidth", ...).
+struct MaterialProgram {
+    std::string shaderName;
+    PassKind kind = PassKind::Lit;
+    std::unique_ptr<ShaderProgram> program;
+    GLint model = -1;
+    GLint normalMatrix = -1;
+
+    struct Binding {
+        int propertyId = 0;
+        GLint location = -1;
+        ShaderPropertyType type = ShaderPropertyType::Float;
+        Vec4 defaultValue{0.0f};
+    };
+    std::vector<Binding> bindings;
+
+    // Sets the material's values (its shader's defaults where it has none).
+    void Apply(const Material& material) const;
+};
+
+// What each program is built from.
+struct ProgramRecipe {
+    std::string_view name;  // the scene shader's name, or an internal pass
+    PassKind kind;
+    ShaderProgram::Description description;
+};
+
+// Every program the renderer uses, compiled once at start-up.
+class ProgramLibrary {
+public:
+    static const std::vector<ProgramRecipe>& Recipes();
+
+    // False with `error` naming the shader file when one does not build.
+    bool Build(const ShaderLibrary& shaders, std::string& error);
+
+    // The program for a material's shader; a shader without one draws as "Standard" (one warning).
+    const MaterialProgram& For(const Shader* shader);
+    const MaterialProgram& Particles() const { return *particles_; }
+    const MaterialProgram& ShadowCaster(bool dissolve) const { return dissolve ? *shadowDissolve_ : *shadow_; }
+    GLint ShadowLightMatrix(bool dissolve) const { return dissolve ? shadowDissolveLight_ : shadowLight_; }
+    const ShaderProgram& Ui() const { return *ui_; }
+
+private:
+    MaterialProgram* Named(std::string_view name);
+
+    std::vector<std::unique_ptr<MaterialProgram>> programs_;
+    std::vector<std::pair<const Shader*, const MaterialProgram*>> resolved_;
+    MaterialProgram* standard_ = nullptr;
+    MaterialProgram* particles_ = nullptr;
+    MaterialProgram* shadow_ = nullptr;
+    MaterialProgram* shadowDissolve_ = nullptr;
+    GLint shadowLight_ = -1;
+    GLint shadowDissolveLight_ = -1;
+    const ShaderProgram* ui_ = nullptr;
+};
+
+}  // namespace eng

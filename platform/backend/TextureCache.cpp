@@ -1,0 +1,84 @@
+#include "backend/TextureCache.h"
+
+namespace eng {
+
+namespace {
+GLuint NewTexture() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return texture;
+}
+}  // namespace
+
+TextureCache::TextureCache() {
+    white_ = NewTexture();
+    const std::uint8_t pixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+}
+
+TextureCache::~TextureCache() {
+    for (auto& [token, entry] : entries_) glDeleteTextures(1, &entry.texture);
+    glDeleteTextures(1, &white_);
+}
+
+TextureCache::Entry& TextureCache::Find(Object& owner, bool& created) {
+    auto it = entries_.find(owner.Token());
+    created = it == entries_.end();
+    if (!created) return it->second;
+    Entry entry;
+    entry.owner = &owner;
+    entry.texture = NewTexture();
+    return entries_.emplace(owner.Token(), std::move(entry)).first->second;
+}
+
+GLuint TextureCache::Get(const Sprite& sprite) {
+    bool created = false;
+    Entry& entry = Find(const_cast<Sprite&>(sprite), created);
+    if (created) {
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
+        // Rows run top to bottom, so texture row 0 is the top of the picture.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, sprite.Width(), sprite.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     sprite.Pixels().data());
+    }
+    return entry.texture;
+}
+
+GLuint TextureCache::Get(Font& font) {
+    bool created = false;
+    Entry& entry = Find(font, created);
+    GlyphAtlas& atlas = font.Atlas();
+    if (created || atlas.IsDirty()) {
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (entry.width != atlas.Width() || entry.height != atlas.Height()) {
+            entry.width = atlas.Width();
+            entry.height = atlas.Height();
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, entry.width, entry.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                         atlas.Pixels().data());
+        } else {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, entry.width, entry.height, GL_RED, GL_UNSIGNED_BYTE,
+                            atlas.Pixels().data());
+        }
+        atlas.ClearDirty();
+    }
+    return entry.texture;
+}
+
+void TextureCache::Sweep() {
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.owner) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = entries_.erase(it);
+    }
+}
+
+}  // namespace eng

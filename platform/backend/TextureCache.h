@@ -1,0 +1,40 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+#include "backend/Gl.h"
+#include "core/Object.h"
+#include "text/Font.h"
+#include "ui/Sprite.h"
+
+namespace eng {
+
+// GL textures for UI pictures and glyph atlases, made on first use. A sprite's pixels never
+// change; an atlas is uploaded again whenever it is dirty. Textures of destroyed sprites and fonts
+// are freed by Sweep.
+class TextureCache {
+public:
+    TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+    ~TextureCache();
+
+    GLuint White() const { return white_; }
+    GLuint Get(const Sprite& sprite);
+    GLuint Get(Font& font);
+    void Sweep();
+
+private:
+    struct Entry {
+        Ref<Object> owner;
+        GLuint texture = 0;
+        int width = 0;
+        int height = 0;
+    };
+    Entry& Find(Object& owner, bool& created);
+
+    std::unordered_map<LifeToken*, Entry> entries_;
+    GLuint white_ = 0;
+};
+
+}  // namespace eng

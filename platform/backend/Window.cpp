@@ -1,0 +1,104 @@
+#include "backend/Window.h"
+
+#include <cstring>
+
+#include "backend/Gl.h"
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+namespace eng {
+
+namespace {
+std::string lastGlfwError;
+
+void RememberError(int /*code*/, const char* description) { lastGlfwError = description ? description : "unknown"; }
+
+GLFWwindow* Create(const WindowSettings& settings, int samples) {
+    glfwDefaultWindowHints();
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
+    glfwWindowHint(GLFW_DEPTH_BITS, 24);
+    glfwWindowHint(GLFW_STENCIL_BITS, 8);
+    glfwWindowHint(GLFW_SAMPLES, samples);
+    return glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
+}
+
+
+bool IsSoftwareRenderer(const char* name) {
+    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
+        if (name && std::strstr(name, software)) return true;
+    return false;
+}
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
+    glfwSetErrorCallback(RememberError);
+    lastGlfwError.clear();
+    if (!glfwInit()) {
+        error = "no display to open a window on (" + lastGlfwError + ")";
+        return nullptr;
+    }
+    GLFWwindow* handle = Create(settings, settings.samples);
+    if (!handle && settings.samples > 0) handle = Create(settings, 0);  // no multisampled configuration
+    if (handle && settings.samples > 0) {
+        // A software rasterizer shades every sample: multisampling would cost several times the frame.
+        glfwMakeContextCurrent(handle);
+        if (IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
+            glfwMakeContextCurrent(nullptr);
+            glfwDestroyWindow(handle);
+            handle = Create(settings, 0);
+        }
+    }
+    if (!handle) {
+        error = "no OpenGL ES 3.0 context could be created (" + lastGlfwError + ")";
+        glfwTerminate();
+        return nullptr;
+    }
+    std::unique_ptr<Window> window(new Window(handle));
+    glfwMakeContextCurrent(handle);
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (!version || std::strncmp(version, "OpenGL ES 3.", 12) != 0) {
+        error = std::string("the display offers no OpenGL ES 3 context (got ") + (version ? version : "none") + ")";
+        return nullptr;
+    }
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    window->rendererName_ = renderer ? renderer : "unknown";
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLES, &samples);
+    window->samples_ = samples;
+    window->SetVsync(settings.vsync);
+    return window;
+}
+
+Window::~Window() {
+    glfwDestroyWindow(window_);
+    glfwTerminate();
+}
+
+bool Window::ShouldClose() const { return glfwWindowShouldClose(window_) != 0; }
+
+void Window::PollEvents() { glfwPollEvents(); }
+
+void Window::WaitEvents(double seconds) { glfwWaitEventsTimeout(seconds); }
+
+void Window::SwapBuffers() { glfwSwapBuffers(window_); }
+
+void Window::SetVsync(bool on) { glfwSwapInterval(on ? 1 : 0); }
+
+void Window::FramebufferSize(int& width, int& height) const { glfwGetFramebufferSize(window_, &width, &height); }
+
+
+float Window::ContentScale() const {
+    float x = 1.0f, y = 1.0f;
+    glfwGetWindowContentScale(window_, &x, &y);
+    return y > 0.0f ? y : 1.0f;
+}
+
+bool Window::IsFocused() const { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
+
+}  // namespace eng

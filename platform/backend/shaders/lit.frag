@@ -1,0 +1,90 @@
+// Lit surfaces: "Standard", "Transparent" (TRANSPARENT) and "Dissolve" (DISSOLVE). Colours are
+// authored for the display; lighting happens in linear space.
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec3 vObjectPosition;
+in vec2 vUv;
+in vec4 vColor;
+
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+#ifdef DISSOLVE
+uniform float _DissolveAmount;
+uniform float _EmissionStrength;
+#else
+uniform float _Smoothness;
+#endif
+uniform highp sampler2DShadow uShadowMap;
+
+out vec4 fragColor;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+
+// Nine bilinear comparisons around the point: a soft edge of about four texels.
+float Shadow(vec3 position, vec3 normal) {
+    if (uShadowParams.x < 0.5) return 1.0;
+    vec4 s = uShadowMatrix * vec4(position + normal * uShadowParams.z, 1.0);
+    vec3 p = s.xyz / s.w;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    float sum = 0.0;
+    for (int x = -1; x <= 1; ++x)
+        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowParams.y * 1.5, p.z));
+    return sum / 9.0;
+}
+
+vec3 Lighting(vec3 albedo, vec3 normal, float smoothness) {
+    vec3 toEye = normalize(uCameraPosition.xyz - vWorldPosition);
+    float shininess = exp2(10.0 * smoothness + 1.0);
+    vec3 result = uAmbient.rgb * albedo;
+    int count = int(uShadowParams.w);
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
+        if (i >= count) break;
+        vec4 light = uLightPosition[i];
+        vec3 toLight;
+        float attenuation = 1.0;
+        if (light.w < 0.5) {
+            toLight = normalize(light.xyz);
+            if (i == 0) attenuation = Shadow(vWorldPosition, normal);
+        } else {
+            vec3 offset = light.xyz - vWorldPosition;
+            float distance = length(offset);
+            toLight = offset / max(distance, 1e-4);
+            float fade = clamp(1.0 - (distance * distance) / (uLightColor[i].w * uLightColor[i].w), 0.0, 1.0);
+            attenuation = fade * fade / (1.0 + distance * distance);
+            if (light.w > 1.5) {
+                float cosOuter = uLightSpot[i].w;
+                float cosAngle = dot(-toLight, uLightSpot[i].xyz);
+                attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), cosAngle);
+            }
+        }
+        float diffuse = max(dot(normal, toLight), 0.0);
+        vec3 halfway = normalize(toLight + toEye);
+        float specular = pow(max(dot(normal, halfway), 0.0), shininess) * smoothness * 0.6 * step(0.0, dot(normal, toLight));
+        result += uLightColor[i].rgb * attenuation * (albedo * diffuse + vec3(specular));
+    }
+    return result;
+}
+
+void main() {
+    vec4 base = _Color * vColor;
+    vec3 normal = normalize(vNormal);
+    if (!gl_FrontFacing) normal = -normal;
+    vec3 emission = ToLinear(_EmissionColor.rgb);
+#ifdef DISSOLVE
+    float noise = DissolveNoise(vObjectPosition);
+    if (noise < _DissolveAmount) discard;
+    // A burning rim just ahead of the hole; it fades in with the dissolve so an intact object shows none.
+    float rim = (1.0 - smoothstep(0.0, 0.07, noise - _DissolveAmount)) * smoothstep(0.0, 0.02, _DissolveAmount);
+    emission *= (0.05 + rim * 3.0) * _EmissionStrength;
+    float smoothness = 0.3;
+#else
+    float smoothness = _Smoothness;
+#endif
+    vec3 color = Lighting(ToLinear(base.rgb), normal, smoothness) + emission;
+#ifdef TRANSPARENT
+    fragColor = vec4(ToDisplay(color), base.a);
+#else
+    fragColor = vec4(ToDisplay(color), 1.0);
+#endif
+}

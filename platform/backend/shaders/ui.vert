@@ -1,0 +1,14 @@
+// UI quads: screen pixels for overlay canvases, world space for canvases in the scene.
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uUiMatrix;
+
+out vec2 vUv;
+out vec4 vColor;
+
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uUiMatrix * vec4(aPosition, 1.0);
+}
