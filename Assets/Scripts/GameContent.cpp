@@ -12,6 +12,7 @@
 #include "GameGlobalManager.h"
 #include "GameSoundContent.h"
 #include "InspectableItem.h"
+#include "InteractionUIController.h"
 #include "LevelDataLoader.h"
 #include "NotificationScreenController.h"
 #include "PlayerHitScreenEffectController.h"
@@ -25,9 +26,11 @@
 #include "render/MeshRenderer.h"
 #include "render/Primitives.h"
 #include "render/Shader.h"
+#include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/Image.h"
 #include "ui/LayoutGroup.h"
+#include "ui/Outline.h"
 #include "ui/RectTransform.h"
 #include "ui/Sprite.h"
 #include "ui/Text.h"
@@ -135,6 +138,40 @@ void AddHealthPanel(const char* name, eng::GameObject& screen, float anchorLeft,
     image->preserveAspect = true;
     image->SetColor(heartColour);
     icon->GetGameObject().SetActive(false);  // the template; the screen shows copies
+}
+
+const eng::Vec4 PanelInk{0.95f, 0.92f, 0.85f, 1.0f};
+const eng::Vec4 ButtonFace{0.12f, 0.1f, 0.09f, 0.85f};
+const eng::Vec4 ButtonOutline{1.0f, 0.55f, 0.08f, 1.0f};
+
+// A label that never takes the pointer, so the table stays pickable underneath.
+eng::Text* AddPanelLabel(const char* name, eng::GameObject& parent, float top, float height, float fontSize) {
+    eng::RectTransform* rect = AddRect(name, parent);
+    rect->SetAnchors(eng::Vec2(0.5f, 1.0f), eng::Vec2(0.5f, 1.0f));
+    rect->SetPivot(eng::Vec2(0.5f, 1.0f));
+    rect->SetSizeDelta(eng::Vec2(1200.0f, height));
+    rect->SetAnchoredPosition(eng::Vec2(0.0f, -top));
+    eng::Text* label = AddText(*rect, "", fontSize, eng::TextAnchor::UpperCenter, PanelInk);
+    label->raycastTarget = false;
+    return label;
+}
+
+// A button centred `x` from the middle of its parent's bottom edge and `y` above it.
+eng::GameObject* AddPanelButton(const char* name, eng::GameObject& parent, float x, float y, const char* label) {
+    eng::RectTransform* rect = AddRect(name, parent);
+    rect->SetAnchors(eng::Vec2(0.5f, 0.0f), eng::Vec2(0.5f, 0.0f));
+    rect->SetSizeDelta(eng::Vec2(320.0f, 96.0f));
+    rect->SetAnchoredPosition(eng::Vec2(x, y));
+    eng::GameObject& button = rect->GetGameObject();
+    button.AddComponent<eng::Image>()->SetColor(ButtonFace);
+    button.AddComponent<eng::Button>();
+    auto* outline = button.AddComponent<eng::Outline>();
+    outline->effectColor = ButtonOutline;
+    outline->effectDistance = eng::Vec2(3.0f, -3.0f);
+    eng::RectTransform* text = AddRect("Label", button);
+    text->Stretch();
+    AddText(*text, label, 40.0f, eng::TextAnchor::MiddleCenter, PanelInk)->raycastTarget = false;
+    return &button;
 }
 
 // A hoverable prop template drawn by one renderer: each colour is one sub-mesh with its own lit
@@ -387,6 +424,27 @@ eng::GameObject* GameContent::CreateNotificationScreenTemplate() {
     AddHealthPanel("PlayerHpInfo", *screen, 0.0f, heart, PlayerHeart);
     AddHealthPanel("EnemyHpInfo", *screen, 0.5f, heart, EnemyHeart);
     return screen;
+}
+
+eng::GameObject* GameContent::CreateInteractionPanelTemplate() {
+    eng::GameObject* panel = eng::CreateTemplate("InteractionPanel");
+    panel->AddComponent<eng::RectTransform>();
+    panel->AddComponent<eng::Canvas>()->sortingOrder = 10;
+
+    AddPanelLabel("ItemName", *panel, 48.0f, 64.0f, 48.0f);
+    AddPanelLabel("ItemDescription", *panel, 120.0f, 160.0f, 32.0f)->SetLineSpacing(1.2f);
+
+    // Load never shows with the item buttons, which may show together; the shoot pair sits apart.
+    eng::GameObject* load = AddPanelButton("LoadBtn", *panel, 0.0f, 140.0f, "装弹");
+    AddPanelButton("UseBtn", *panel, -180.0f, 140.0f, "使用");
+    AddPanelButton("PurchaseBtn", *panel, 180.0f, 140.0f, "Buy 0");
+    eng::RectTransform* shoot = AddRect("ShootSelection", *panel);
+    shoot->Stretch();
+    AddPanelButton("ShootPlayerBtn", shoot->GetGameObject(), -200.0f, 140.0f, "朝自己开枪");
+    AddPanelButton("ShootEnemyBtn", shoot->GetGameObject(), 200.0f, 140.0f, "朝敌人开枪");
+
+    panel->AddComponent<InteractionUIController>()->loadButton = load;
+    return panel;
 }
 
 std::vector<eng::GameObject*> GameContent::CreateTraitVisualTemplates() {

@@ -39,6 +39,11 @@ void ConfigureBulletSpawner(BulletSpawner& spawner);
 // unit each: "Info" (the message, the gold won, the victory lines), "PlayerHpInfo" and
 // "EnemyHpInfo", each with "Name", "HealthText" and "HpIcons" holding the hidden heart template.
 eng::GameObject* CreateNotificationScreenTemplate();
+// The overlay of pointing and focusing, a screen canvas: "ItemName" and "ItemDescription" at the
+// top, and at the bottom the focus buttons, each with a switchable outline: the load button
+// "LoadBtn", "UseBtn", "PurchaseBtn", and "ShootSelection" holding "ShootPlayerBtn" and
+// "ShootEnemyBtn". Its InteractionUIController knows the load button; it finds the rest by name.
+eng::GameObject* CreateInteractionPanelTemplate();
 // One small prop per enemy trait, in trait order (Regeneration first), hovered for the trait's
 // name and what it does; each stands on its own origin with its front towards -z: a vial, a
 // purse, a padlock, a horned skull, a drop of fire, a two-sided coin, a top hat.

@@ -81,4 +81,11 @@ GameObject* GameObject::FindChild(std::string_view name) {
     return nullptr;
 }
 
+Transform* TransformOf(Object* object) {
+    if (auto* transform = dynamic_cast<Transform*>(object)) return transform;
+    if (auto* go = dynamic_cast<GameObject*>(object)) return &go->GetTransform();
+    if (auto* component = dynamic_cast<Component*>(object)) return &component->GetTransform();
+    return nullptr;
+}
+
 }  // namespace eng

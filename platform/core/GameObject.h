@@ -134,4 +134,8 @@ T* Component::GetComponent() const {
     return gameObject_->GetComponent<T>();
 }
 
+// The transform of a scene object or a component, or the transform itself; null for anything
+// else (an asset) and for null.
+Transform* TransformOf(Object* object);
+
 }  // namespace eng

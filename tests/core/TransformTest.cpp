@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "render/Camera.h"
+#include "render/Material.h"
+#include "render/Shader.h"
 
 using namespace eng;
 
@@ -89,4 +92,16 @@ TEST_F(TransformTest, FindChildSearchesDepthFirstIncludingInactive) {
     EXPECT_EQ(root->FindChild(""), nullptr);
     EXPECT_EQ(root->FindChild("  "), nullptr);
     EXPECT_EQ(b->FindChild("Target"), b);
+}
+
+TEST_F(TransformTest, TransformOfReachesTheTransformOfObjectsComponentsAndTransforms) {
+    GameObject* go = CreateGameObject("Lamp");
+    Transform* lamp = &go->GetTransform();
+    Camera* camera = go->AddComponent<Camera>();
+    EXPECT_EQ(TransformOf(go), lamp);
+    EXPECT_EQ(TransformOf(camera), lamp);
+    EXPECT_EQ(TransformOf(lamp), lamp);
+    EXPECT_EQ(TransformOf(nullptr), nullptr);
+    Object* material = Material::Create(Shader::Find("Standard"), "Brass");
+    EXPECT_EQ(TransformOf(material), nullptr);
 }
