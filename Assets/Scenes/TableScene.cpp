@@ -14,6 +14,8 @@
 #include "GameFlowController.h"
 #include "GameGlobalManager.h"
 #include "GameSoundContent.h"
+#include "InspectableItemHoverInteractor.h"
+#include "InteractionUIController.h"
 #include "LimitedCameraLook.h"
 #include "MainPanelView.h"
 #include "MobileLandscapeOrientationLock.h"
@@ -30,6 +32,7 @@
 #include "WASDCameraMovement.h"
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
+#include "input/Input.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
@@ -41,6 +44,7 @@
 #include "render/Shader.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
+#include "ui/EventSystem.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -56,7 +60,7 @@ using eng::Vec4;
 // across on the +z side.
 constexpr float TableTop = 0.76f;
 const Vec3 CameraSeat{0.0f, 1.28f, -1.12f};
-const Vec3 CameraSeatEuler{26.0f, 0.0f, 0.0f};
+const Vec3 CameraSeatEuler{20.0f, 0.0f, 0.0f};
 const Vec3 EnemySeat{0.0f, 0.32f, 1.05f};  // the chair's seat
 const Vec3 ShotGunRest{0.18f, TableTop + 0.05f, -0.32f};
 const Vec3 ShotGunRestEuler{0.0f, 0.0f, 90.0f};  // lying on its side, barrel towards the enemy
@@ -123,7 +127,23 @@ eng::GameObject* BuildCamera() {
     camera->AddComponent<eng::AudioListener>();
     camera->AddComponent<LimitedCameraLook>();
     camera->AddComponent<WASDCameraMovement>();
+    // Pointing at the table: hover, click and focus, outlining what is hovered.
+    auto* picker = camera->AddComponent<InspectableItemHoverInteractor>();
+    picker->defaultOutlineShader = eng::Shader::Find("Outline");
+    picker->defaultOutlineMaskShader = eng::Shader::Find("Outline Mask");
     return camera;
+}
+
+// The screen panels hear the pointer through the UI event system.
+void BuildEventSystem() {
+    eng::GameObject* object = eng::CreateGameObject("EventSystem");
+    object->AddComponent<eng::EventSystem>()->pointerSource = [] {
+        eng::PointerInput pointer;
+        pointer.position = eng::Input::MousePosition();
+        pointer.pressedThisFrame = eng::Input::GetMouseButtonDown(0);
+        pointer.releasedThisFrame = eng::Input::GetMouseButtonUp(0);
+        return pointer;
+    };
 }
 
 // A particle burst for the muzzle.
@@ -434,6 +454,8 @@ void Build() {
     screen->GetTransform().SetLocalScale(Vec3(ScreenScale));
 
     BuildTraitVisuals();
+    BuildEventSystem();
+    eng::Instantiate(*GameContent::CreateInteractionPanelTemplate());
     const ScreenPanels panels = BuildScreenPanels();
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();

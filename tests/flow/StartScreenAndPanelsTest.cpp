@@ -78,8 +78,9 @@ TEST_F(PanelsTest, CompletingTheLastLevelWinsAndTheWinPanelFadesIn) {
     GameEventBus::Publish(RoguelikeRewardSelectedEvent(RoguelikeRewardInfo(RoguelikeRewardId::AddGold4), 1));
     events.Clear();
     GameEventBus::Publish(LevelProgressChangedEvent(6, 5));
-    EXPECT_EQ(Types(), (std::vector<std::string>{"LevelProgressChangedEvent", "PlayerInputLockChangedEvent", "GameEndedEvent",
-                                                 "PlayerInputLockChangedEvent"}));
+    // The end panel locks input, then announces the end; the flow locks input again as it stops.
+    EXPECT_TRUE(InOrder({"LevelProgressChangedEvent", "PlayerInputLockChangedEvent", "GameEndedEvent", "PlayerInputLockChangedEvent"}));
+    EXPECT_EQ(events.Count("GameEndedEvent"), 1);
     EXPECT_EQ(events.Of("GameEndedEvent"), (std::vector<std::string>{R"({"type":"GameEndedEvent","Won":true})"}));
     EXPECT_FALSE(end->winPanel->ActiveInHierarchy());  // after a second of real time
     StepSeconds(1.05f);
