@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/Engine.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -60,9 +61,18 @@ float InputSystem::KeyAxis(KeyCode negative, KeyCode negativeAlternative, KeyCod
     return plus - minus;
 }
 
+float InputSystem::PointerAxis(float pixels) const {
+    // Movement since the last frame, as much as it would be in a 60 Hz frame: callers multiply the
+    // axis by the frame time, so a slow frame (a phone, software GL) must not turn things further.
+    constexpr float ReferenceFrameTime = 1.0f / 60.0f;
+    const float frameTime = Time::UnscaledDeltaTime();
+    const float rate = frameTime > 0.0f ? ReferenceFrameTime / frameTime : 1.0f;
+    return pixels * mouseAxisScale * rate;
+}
+
 float InputSystem::GetAxisRaw(std::string_view axis) {
-    if (axis == "Mouse X") return current_.pointerDelta.x * mouseAxisScale;
-    if (axis == "Mouse Y") return current_.pointerDelta.y * mouseAxisScale;
+    if (axis == "Mouse X") return PointerAxis(current_.pointerDelta.x);
+    if (axis == "Mouse Y") return PointerAxis(current_.pointerDelta.y);
     if (axis == "Horizontal") return KeyAxis(KeyCode::A, KeyCode::LeftArrow, KeyCode::D, KeyCode::RightArrow);
     if (axis == "Vertical") return KeyAxis(KeyCode::S, KeyCode::DownArrow, KeyCode::W, KeyCode::UpArrow);
     if (std::find(unknownAxes_.begin(), unknownAxes_.end(), axis) == unknownAxes_.end()) {

@@ -13,7 +13,8 @@ namespace eng {
 // consistent state. Without a backend nothing is pressed and the window has focus.
 class InputSystem : public EngineSystem {
 public:
-    float mouseAxisScale = 0.1f;  // "Mouse X" / "Mouse Y" units per pixel of movement
+    // "Mouse X" / "Mouse Y" units per pixel of movement in a 60 Hz frame (frame-rate independent).
+    float mouseAxisScale = 0.1f;
 
     void BeforeFrame() override;
     void SetBackend(std::unique_ptr<InputBackend> backend);  // null: no input
@@ -38,6 +39,7 @@ public:
 private:
     static bool IsKey(KeyCode key) { return key != KeyCode::None && key != KeyCode::Count; }
     static bool IsButton(int button) { return button >= 0 && button < MouseButtonCount; }
+    float PointerAxis(float pixels) const;
     float KeyAxis(KeyCode negative, KeyCode negativeAlternative, KeyCode positive, KeyCode positiveAlternative) const;
 
     std::unique_ptr<InputBackend> backend_;

@@ -84,6 +84,23 @@ TEST_F(InputTest, MouseAxesAreThisFramesMovement) {
     EXPECT_FLOAT_EQ(Input::GetAxisRaw("Mouse Y"), 0.0f);
 }
 
+TEST_F(InputTest, MouseAxesTimesTheFrameTimeDoNotDependOnTheFrameRate) {
+    // The same hand movement, 30 pixels, made over one slow frame or over two fast ones.
+    auto turned = [&](int frames, float frameTime) {
+        float sum = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            script.MovePointer({30.0f / static_cast<float>(frames), 0.0f});
+            engine.Step(frameTime);
+            sum += Input::GetAxisRaw("Mouse X") * Time::UnscaledDeltaTime();
+        }
+        return sum;
+    };
+    const float slow = turned(1, 1.0f / 30.0f);
+    const float fast = turned(2, 1.0f / 60.0f);
+    EXPECT_NEAR(slow, fast, 1e-6f);
+    EXPECT_NEAR(fast, 3.0f / 60.0f, 1e-6f);  // at 60 Hz the axis is the plain movement x 0.1
+}
+
 TEST_F(InputTest, MovementAxesComeFromLettersOrArrows) {
     struct Case {
         std::vector<KeyCode> keys;
