@@ -33,6 +33,7 @@
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
 #include "input/Input.h"
+#include "input/InputSystem.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
@@ -64,8 +65,8 @@ const Vec3 CameraSeatEuler{20.0f, 0.0f, 0.0f};
 const Vec3 EnemySeat{0.0f, 0.32f, 1.05f};  // the chair's seat
 const Vec3 ShotGunRest{0.18f, TableTop + 0.05f, -0.32f};
 const Vec3 ShotGunRestEuler{0.0f, 0.0f, 90.0f};  // lying on its side, barrel towards the enemy
-const Vec3 AmmoBoxLanding{-0.42f, TableTop + 0.06f, -0.05f};
-const Vec3 ScreenPosition{-0.5f, TableTop + 0.24f, 0.46f};
+const Vec3 AmmoBoxLanding{-0.45f, TableTop + 0.06f, -0.32f};
+const Vec3 ScreenPosition{-0.55f, TableTop + 0.26f, 0.5f};
 const Vec3 ScreenEuler{0.0f, -25.0f, 0.0f};
 constexpr float ScreenScale = 0.0006f;  // 960 by 540 canvas units: 0.58 by 0.32 metres
 
@@ -313,7 +314,7 @@ void BuildShopAndTalismans(GameGlobalManager& run) {
     run.playerItemSlots.clear();
     for (int i = 0; i < GameGlobalManager::DefaultInventorySlotCount; ++i) {
         PlayerItemSlot slot;
-        slot.itemAnchor = anchor("InventorySlot" + std::to_string(i + 1), {-0.62f + 0.15f * static_cast<float>(i), TableTop, -0.5f});
+        slot.itemAnchor = anchor("InventorySlot" + std::to_string(i + 1), {0.32f + 0.13f * static_cast<float>(i), TableTop, -0.5f});
         run.playerItemSlots.push_back(slot);
     }
     UsableItemCatalog::ConfigureShop(run, UsableItemCatalog::CreateTemplates());
@@ -367,8 +368,9 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
     flow->ammoBoxLandingPosition = AmmoBoxLanding;
     flow->ammoBoxLandingRotation = {0.0f, 15.0f, 0.0f};
 
-    // Looking at the notification screen from just beside the seat.
-    const Vec3 notificationCamera{-0.22f, 1.1f, -0.38f};
+    // Looking at the notification screen from in front of it, over the ammo box.
+    const Vec3 screenFront = eng::Euler(ScreenEuler) * Vec3(0.0f, 0.0f, -1.0f);
+    const Vec3 notificationCamera = ScreenPosition + 0.7f * screenFront + Vec3(0.0f, 0.18f, 0.0f);
     flow->notificationCameraPosition = notificationCamera;
     flow->notificationCameraEulerAngles = LookEuler(notificationCamera, ScreenPosition);
     flow->revealCurrentShellCameraPosition = notificationCamera;
@@ -423,6 +425,8 @@ void Register(eng::Engine& engine) {
 }
 
 void Build() {
+    // The pointer both aims and turns the head: a gentle turn keeps what it points at near it.
+    eng::Engine::Current().GetSystem<eng::InputSystem>().mouseAxisScale = 0.03f;
     BuildRoom();
     eng::GameObject* camera = BuildCamera();
 
@@ -440,7 +444,7 @@ void Build() {
     eng::GameObject* spawner = eng::CreateGameObject("BulletSpawner");
     auto* bullets = spawner->AddComponent<BulletSpawner>();
     GameContent::ConfigureBulletSpawner(*bullets);
-    bullets->initialSpawnPosition = {-0.66f, TableTop, -0.22f};  // a row in front of the ammo box
+    bullets->initialSpawnPosition = {-0.72f, TableTop, -0.1f};  // a row beside the ammo box
     bullets->xSpacing = 0.045f;
 
     eng::GameObject* seat = eng::CreateGameObject("EnemySeat");
@@ -455,7 +459,8 @@ void Build() {
 
     BuildTraitVisuals();
     BuildEventSystem();
-    eng::Instantiate(*GameContent::CreateInteractionPanelTemplate());
+    eng::GameObject* panel = eng::Instantiate(*GameContent::CreateInteractionPanelTemplate());
+    camera->GetComponent<InspectableItemHoverInteractor>()->interactionUI = panel->GetComponentInChildren<InteractionUIController>(true);
     const ScreenPanels panels = BuildScreenPanels();
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
