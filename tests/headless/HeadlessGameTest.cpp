@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -107,10 +108,13 @@ TEST_F(HeadlessGameTest, ManyRunsPrintASummaryEachAndATotal) {
 }
 
 // Hundreds of seeded runs of both policies: every run ends, and nothing is logged as going wrong.
+// SHELLGAME_SOAK_RUNS sets the runs per policy (the sanitized build runs fewer).
 TEST_F(HeadlessGameTest, SoakBothPoliciesRunCleanly) {
+    const char* setting = std::getenv("SHELLGAME_SOAK_RUNS");
+    const std::uint64_t runs = setting ? std::strtoull(setting, nullptr, 10) : 150;
     HeadlessGame game = TableGame();
     for (GameOptions::Autoplay policy : {GameOptions::Autoplay::Random, GameOptions::Autoplay::Smart}) {
-        for (std::uint64_t seed = 1000; seed < 1150; ++seed) {
+        for (std::uint64_t seed = 1000; seed < 1000 + runs; ++seed) {
             const RunSummary run = game.Play(seed, nullptr, policy, nullptr);
             ASSERT_TRUE(run.result == "won" || run.result == "lost") << run.ToJson();
         }
