@@ -282,6 +282,7 @@ private:
     eng::Routine RunShootPlayerFlow();
     eng::Routine RunShootEnemyFlow();
     eng::Routine ReturnCameraToInitialPoseBeforePlayerShot();
+    ShotParameters ShotParametersFor(ShotGunFireEffectContext context, int shotCount) const;
     eng::Routine RunShotGunShootFlow(ShotParameters parameters);
     eng::Routine PlayShootAnimation(ShotGunShellKind kind, ShotGunFireEffectContext context);
     eng::Routine WaitForPlayerHitScreenEffect(const bool& started, const bool& completed);

@@ -88,27 +88,11 @@ eng::Routine GameFlowController::RunEnemyTurnShotFlow() {
 }
 
 eng::Routine GameFlowController::RunEnemyShootPlayerFlow() {
-    ShotParameters shot;
-    shot.fireEffectContext = ShotGunFireEffectContext::EnemyShootsPlayer;
-    shot.shotGunPosition = enemyShootPlayerShotGunWorldPosition;
-    shot.shotGunEulerAngles = enemyShootPlayerShotGunWorldEulerAngles;
-    shot.shotGunScale = enemyShootPlayerShotGunScale;
-    shot.shotGunMoveDuration = enemyShootPlayerShotGunMoveDuration;
-    shot.transitionCurve = &enemyShootPlayerTransitionCurve;
-    shot.useEnemyWorldEjectPosition = true;
-    co_await RunShotGunShootFlow(shot);
+    co_await RunShotGunShootFlow(ShotParametersFor(ShotGunFireEffectContext::EnemyShootsPlayer, 1));
 }
 
 eng::Routine GameFlowController::RunEnemyShootEnemyFlow() {
-    ShotParameters shot;
-    shot.fireEffectContext = ShotGunFireEffectContext::EnemyShootsEnemy;
-    shot.shotGunPosition = enemyShootEnemyShotGunWorldPosition;
-    shot.shotGunEulerAngles = enemyShootEnemyShotGunWorldEulerAngles;
-    shot.shotGunScale = enemyShootEnemyShotGunScale;
-    shot.shotGunMoveDuration = enemyShootEnemyShotGunMoveDuration;
-    shot.transitionCurve = &enemyShootEnemyTransitionCurve;
-    shot.useEnemyWorldEjectPosition = true;
-    co_await RunShotGunShootFlow(shot);
+    co_await RunShotGunShootFlow(ShotParametersFor(ShotGunFireEffectContext::EnemyShootsEnemy, 1));
 }
 
 eng::Routine GameFlowController::HandleEnemyTurnAmmoDepleted() {

@@ -13,16 +13,8 @@
 
 eng::Routine GameFlowController::RunShootPlayerFlow() {
     GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
-    ShotParameters shot;
-    shot.fireEffectContext = ShotGunFireEffectContext::PlayerShootsPlayer;
-    shot.useCameraReferenceFrame = true;
-    shot.shotGunPosition = shotGunShootPlayerCameraPosition;
-    shot.shotGunEulerAngles = shotGunShootPlayerCameraEulerAngles;
-    shot.shotGunScale = shotGunShootPlayerScale;
-    shot.shotGunMoveDuration = shootPlayerShotGunMoveDuration;
-    shot.transitionCurve = &shootPlayerTransitionCurve;
-    shot.requestedShotCount = run ? run->ConsumePlayerNextShotBurstCount() : 1;
-    co_await RunShotGunShootFlow(shot);
+    const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
+    co_await RunShotGunShootFlow(ShotParametersFor(ShotGunFireEffectContext::PlayerShootsPlayer, burst));
 
     if (!shotGunDepletedAfterLastShot && ShotGunShellRules::ForcesTurnSwap(lastFiredShellKind))
         co_await RunForcedEnemyTurnAfterPlayerShot();
@@ -33,16 +25,8 @@ eng::Routine GameFlowController::RunShootEnemyFlow() {
     co_await ReturnCameraToInitialPoseBeforePlayerShot();
 
     GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
-    ShotParameters shot;
-    shot.fireEffectContext = ShotGunFireEffectContext::PlayerShootsEnemy;
-    shot.useCameraReferenceFrame = true;
-    shot.shotGunPosition = shotGunShootEnemyCameraPosition;
-    shot.shotGunEulerAngles = shotGunShootEnemyCameraEulerAngles;
-    shot.shotGunScale = shotGunShootEnemyScale;
-    shot.shotGunMoveDuration = shootEnemyShotGunMoveDuration;
-    shot.transitionCurve = &shootEnemyTransitionCurve;
-    shot.requestedShotCount = run ? run->ConsumePlayerNextShotBurstCount() : 1;
-    co_await RunShotGunShootFlow(shot);
+    const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
+    co_await RunShotGunShootFlow(ShotParametersFor(ShotGunFireEffectContext::PlayerShootsEnemy, burst));
 
     if (victorySettlementRequested) {
         ClearEnemyTurnIntentSequence();
@@ -69,6 +53,27 @@ eng::Routine GameFlowController::ReturnCameraToInitialPoseBeforePlayerShot() {
     co_await TweenTransform(camera, initialCameraPosition, initialCameraRotation, eng::Vec3(1.0f), playerShootCameraReturnDuration,
                             false, &shootPlayerTransitionCurve);
     if (cameraLook) cameraLook->ResetLookToStartingRotation();
+}
+
+// The four callers of the shot routine and their settings: the player's shots aim from camera-local
+// poses, the enemy's from world poses and eject at the enemy's pose.
+GameFlowController::ShotParameters GameFlowController::ShotParametersFor(ShotGunFireEffectContext context, int shotCount) const {
+    using C = ShotGunFireEffectContext;
+    switch (context) {
+        case C::PlayerShootsPlayer:
+            return {context, true, shotGunShootPlayerCameraPosition, shotGunShootPlayerCameraEulerAngles, shotGunShootPlayerScale,
+                    shootPlayerShotGunMoveDuration, &shootPlayerTransitionCurve, false, shotCount};
+        case C::PlayerShootsEnemy:
+            return {context, true, shotGunShootEnemyCameraPosition, shotGunShootEnemyCameraEulerAngles, shotGunShootEnemyScale,
+                    shootEnemyShotGunMoveDuration, &shootEnemyTransitionCurve, false, shotCount};
+        case C::EnemyShootsPlayer:
+            return {context, false, enemyShootPlayerShotGunWorldPosition, enemyShootPlayerShotGunWorldEulerAngles,
+                    enemyShootPlayerShotGunScale, enemyShootPlayerShotGunMoveDuration, &enemyShootPlayerTransitionCurve, true, 1};
+        case C::EnemyShootsEnemy:
+            return {context, false, enemyShootEnemyShotGunWorldPosition, enemyShootEnemyShotGunWorldEulerAngles,
+                    enemyShootEnemyShotGunScale, enemyShootEnemyShotGunMoveDuration, &enemyShootEnemyTransitionCurve, true, 1};
+    }
+    return {};
 }
 
 bool GameFlowController::HasAvailableShotGunShell() const {
