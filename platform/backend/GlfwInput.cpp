@@ -17,11 +17,11 @@ GlfwInput::GlfwInput(GLFWwindow* window) : window_(window) {
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { Of(w).OnButton(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { Of(w).OnCursor(x, y); });
     glfwSetWindowFocusCallback(window_, [](GLFWwindow* w, int focused) { Of(w).OnFocus(focused != 0); });
-    focused_ = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
+    pending_.hasFocus = glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0;
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window_, &x, &y);
     lastPoint_ = CursorPoint(x, y);
-    position_ = lastPoint_;
+    pending_.pointerPosition = lastPoint_;
     hasCursor_ = true;
 }
 
@@ -80,24 +80,24 @@ Vec2 GlfwInput::CursorPoint(double x, double y) const {
 void GlfwInput::OnKey(int key, int action) {
     const KeyCode code = ToKeyCode(key);
     if (code == KeyCode::None || action == GLFW_REPEAT) return;
-    keysHeld_[Index(code)] = action == GLFW_PRESS;
-    if (action == GLFW_PRESS) keysPressed_[Index(code)] = true;
+    pending_.keysHeld[Index(code)] = action == GLFW_PRESS;
+    if (action == GLFW_PRESS) pending_.keysPressed[Index(code)] = true;
 }
 
 void GlfwInput::OnButton(int button, int action) {
     // GLFW's left, right and middle are the game's 0, 1 and 2.
     if (button < 0 || button >= MouseButtonCount) return;
     const auto b = static_cast<std::size_t>(button);
-    buttonsHeld_[b] = action == GLFW_PRESS;
-    if (action == GLFW_PRESS) buttonsPressed_[b] = true;
+    pending_.buttonsHeld[b] = action == GLFW_PRESS;
+    if (action == GLFW_PRESS) pending_.buttonsPressed[b] = true;
 }
 
 void GlfwInput::OnCursor(double x, double y) {
     const Vec2 point = CursorPoint(x, y);
-    if (hasCursor_) delta_ += point - lastPoint_;
+    if (hasCursor_) pending_.pointerDelta += point - lastPoint_;
     lastPoint_ = point;
     hasCursor_ = true;
-    position_ = ReportedPosition(point);
+    pending_.pointerPosition = ReportedPosition(point);
 }
 
 Vec2 GlfwInput::ReportedPosition(Vec2 point) const {
@@ -109,23 +109,10 @@ Vec2 GlfwInput::ReportedPosition(Vec2 point) const {
 }
 
 void GlfwInput::OnFocus(bool focused) {
-    focused_ = focused;
+    pending_.hasFocus = focused;
     // Releases that happen elsewhere never reach us: nothing stays held across a focus change.
-    buttonsHeld_.reset();
-    keysHeld_.reset();
-}
-
-void GlfwInput::Poll(InputSnapshot& snapshot) {
-    snapshot.pointerPosition = position_;
-    snapshot.pointerDelta = delta_;
-    snapshot.buttonsHeld = buttonsHeld_;
-    snapshot.buttonsPressed = buttonsPressed_;
-    snapshot.keysHeld = keysHeld_;
-    snapshot.keysPressed = keysPressed_;
-    snapshot.hasFocus = focused_;
-    delta_ = Vec2(0.0f);
-    buttonsPressed_.reset();
-    keysPressed_.reset();
+    pending_.buttonsHeld.reset();
+    pending_.keysHeld.reset();
 }
 
 void GlfwInput::ApplyCursor(CursorLockMode mode, bool visible) {
@@ -139,7 +126,7 @@ void GlfwInput::ApplyCursor(CursorLockMode mode, bool visible) {
     double x = 0.0, y = 0.0;
     glfwGetCursorPos(window_, &x, &y);
     lastPoint_ = CursorPoint(x, y);
-    position_ = ReportedPosition(lastPoint_);
+    pending_.pointerPosition = ReportedPosition(lastPoint_);
 }
 
 }  // namespace eng

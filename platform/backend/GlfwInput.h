@@ -13,14 +13,13 @@ namespace eng {
 //
 // GLFW on the desktop reports no touches; a touch backend (the browser build) feeds its first
 // touch into the same snapshot fields: position, movement and button 0.
-class GlfwInput final : public InputBackend {
+class GlfwInput final : public BufferedInputBackend {
 public:
     explicit GlfwInput(GLFWwindow* window);
     ~GlfwInput() override;
     GlfwInput(const GlfwInput&) = delete;
     GlfwInput& operator=(const GlfwInput&) = delete;
 
-    void Poll(InputSnapshot& snapshot) override;
     void ApplyCursor(CursorLockMode mode, bool visible) override;
 
     // The game's key for a GLFW key, None for keys the game does not read.
@@ -40,13 +39,8 @@ private:
     Vec2 ReportedPosition(Vec2 point) const;
 
     GLFWwindow* window_;
-    std::bitset<MouseButtonCount> buttonsHeld_, buttonsPressed_;
-    std::bitset<KeyCodeCount> keysHeld_, keysPressed_;
-    Vec2 position_{0.0f};   // as the game sees it
     Vec2 lastPoint_{0.0f};  // where the cursor last was, for movement
-    Vec2 delta_{0.0f};
     bool hasCursor_ = false;  // a first position is known; movement counts from there
-    bool focused_ = true;
     CursorLockMode lock_ = CursorLockMode::None;
 };
 

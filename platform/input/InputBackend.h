@@ -46,4 +46,18 @@ public:
     virtual void ApplyCursor(CursorLockMode /*mode*/, bool /*visible*/) {}
 };
 
+// A backend that collects device events between polls and hands them over as one snapshot.
+class BufferedInputBackend : public InputBackend {
+public:
+    void Poll(InputSnapshot& snapshot) override {
+        snapshot = pending_;
+        pending_.pointerDelta = Vec2(0.0f);
+        pending_.buttonsPressed.reset();
+        pending_.keysPressed.reset();
+    }
+
+protected:
+    InputSnapshot pending_;  // what the next poll reports
+};
+
 }  // namespace eng
