@@ -109,3 +109,25 @@ TEST_F(PanelsTest, TheMainMenuButtonReloadsTheScene) {
     EXPECT_NE(eng::FindFirst<GameFlowController>(), nullptr);
     EXPECT_FLOAT_EQ(eng::Time::TimeScale(), 1.0f);
 }
+
+TEST_F(PanelsTest, OnlyThePlayersFirstDeathEndsTheRun) {
+    ASSERT_TRUE(RunUntilPlayerMayAct());
+    events.Clear();
+    GameEventBus::Publish(CharacterDiedEvent(GameCharacter::Enemy));
+    GameEventBus::Publish(CharacterDiedEvent(GameCharacter::Player, false));
+    EXPECT_EQ(events.Count("GameEndedEvent"), 0);
+    GameEventBus::Publish(CharacterDiedEvent(GameCharacter::Player, true));
+    EXPECT_EQ(events.Of("GameEndedEvent"), (std::vector<std::string>{R"({"type":"GameEndedEvent","Won":false})"}));
+    auto* end = eng::FindFirst<EndPanelUIController>(true);
+    EXPECT_TRUE(end->lostPanel->ActiveInHierarchy());  // at once when lost
+    EXPECT_FALSE(end->winPanel->ActiveInHierarchy());
+}
+
+TEST_F(PanelsTest, EveryRewardTakenCostsAFamilyMember) {
+    ASSERT_TRUE(RunUntilPlayerMayAct());
+    for (int i = 0; i < 6; ++i)
+        GameEventBus::Publish(RoguelikeRewardSelectedEvent(RoguelikeRewardInfo(RoguelikeRewardId::HealPlayer2), 0));
+    GameEventBus::Publish(LevelProgressChangedEvent(6, 5));
+    StepSeconds(1.1f);
+    EXPECT_EQ(eng::FindFirst<EndPanelUIController>(true)->rescuedFamilyText->GetText(), "你救出了0位家人");
+}
