@@ -337,7 +337,7 @@ void GameContent::AddEnemyAnimation(eng::GameObject& enemy, eng::AnimatorControl
         renderer->SetMesh(mesh);
         renderer->SetSharedMaterial(material);
     };
-    look(*body, eng::Mesh::Create("Enemy Torso", eng::Primitives::Capsule(0.17f, 0.8f)), cloth);
+    look(*body, eng::Mesh::Create("Enemy Torso", eng::Primitives::Capsule(0.17f, 0.94f)), cloth);
     look(*head, eng::Mesh::Create("Enemy Head", eng::Primitives::Sphere(0.13f)), skin);
     enemy.AddComponent<eng::Animator>()->SetController(&controller);
     auto* reactions = enemy.AddComponent<EnemyAnimationController>();
