@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "AllocationCount.h"
-#include "GameEventBus.h"
+#include "bus/GameEventBus.h"
 #include "backend/DesktopPlatform.h"
 #include "backend/Gl.h"
 #include "core/Engine.h"

@@ -6,11 +6,11 @@
 #include <optional>
 #include <sstream>
 
-#include "GameEventBus.h"
-#include "GameFlowController.h"
-#include "GameGlobalManager.h"
-#include "RecordJson.h"
-#include "ShotGunState.h"
+#include "bus/GameEventBus.h"
+#include "flow/GameFlowController.h"
+#include "run/GameGlobalManager.h"
+#include "bus/RecordJson.h"
+#include "shotgun/ShotGunState.h"
 #include "TraceWriter.h"
 #include "core/Engine.h"
 #include "core/Format.h"

@@ -1,6 +1,6 @@
 #include "TraceWriter.h"
 
-#include "RecordJson.h"
+#include "bus/RecordJson.h"
 #include "core/Engine.h"
 
 namespace {

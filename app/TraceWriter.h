@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <string>
 
-#include "GameEventBus.h"
+#include "bus/GameEventBus.h"
 
 // Writes one JSON object per line for every record published on the bus, in publish order:
 // "frame", "time" (game seconds), "type" and each field of the record under its own name.

@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "GameEventBus.h"
-#include "GameEvents.h"
+#include "bus/GameEventBus.h"
+#include "bus/GameEvents.h"
 #include "core/Engine.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "AllocationCounter.h"
-#include "GameContent.h"
-#include "InspectableItem.h"
-#include "InspectableItemHoverInteractor.h"
-#include "InteractionUIController.h"
+#include "data/GameContent.h"
+#include "interaction/InspectableItem.h"
+#include "interaction/InspectableItemHoverInteractor.h"
+#include "interaction/InteractionUIController.h"
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"

@@ -2,11 +2,11 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "FocusableObject.h"
-#include "GameGlobalManager.h"
-#include "InspectableItem.h"
-#include "UsableItem.h"
-#include "UsableItemCatalog.h"
+#include "interaction/FocusableObject.h"
+#include "run/GameGlobalManager.h"
+#include "interaction/InspectableItem.h"
+#include "items/UsableItem.h"
+#include "items/UsableItemCatalog.h"
 #include "core/Engine.h"
 #include "render/Camera.h"
 #include "render/Material.h"

@@ -2,10 +2,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "EnemyTraitController.h"
-#include "GameEventBus.h"
-#include "GameEvents.h"
-#include "GameGlobalManager.h"
+#include "enemy/EnemyTraitController.h"
+#include "bus/GameEventBus.h"
+#include "bus/GameEvents.h"
+#include "run/GameGlobalManager.h"
 #include "core/Engine.h"
 
 namespace {

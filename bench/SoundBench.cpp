@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "AllocationCounter.h"
-#include "GameEventBus.h"
-#include "SoundEffectManager.h"
+#include "bus/GameEventBus.h"
+#include "sound/SoundEffectManager.h"
 #include "core/Engine.h"
 
 namespace {

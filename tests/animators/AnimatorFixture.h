@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "GameEvents.h"
+#include "bus/GameEvents.h"
 #include "core/Engine.h"
 #include "core/Format.h"
 #include "core/GameObject.h"

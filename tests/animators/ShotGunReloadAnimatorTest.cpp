@@ -5,7 +5,7 @@
 
 #include "AnimatorFixture.h"
 #include "ExpectVec.h"
-#include "ShotGunReloadAnimator.h"
+#include "shotgun/ShotGunReloadAnimator.h"
 #include "tween/TweenSystem.h"
 
 using namespace eng;

@@ -5,7 +5,7 @@
 
 #include "AnimatorFixture.h"
 #include "ExpectVec.h"
-#include "ShotGunShellEjectEffectSpawner.h"
+#include "shotgun/ShotGunShellEjectEffectSpawner.h"
 #include "core/Random.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"

@@ -7,8 +7,8 @@
 
 #include "AnimatorFixture.h"
 #include "ExpectVec.h"
-#include "ShotGunShootEnemyAnimator.h"
-#include "ShotGunShootPlayerAnimator.h"
+#include "shotgun/ShotGunShootEnemyAnimator.h"
+#include "shotgun/ShotGunShootPlayerAnimator.h"
 #include "render/ParticleSystem.h"
 #include "tween/TweenSystem.h"
 

@@ -6,7 +6,7 @@
 
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "GameEventBus.h"
+#include "bus/GameEventBus.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "GameEvents.h"
-#include "RecordJson.h"
+#include "bus/GameEvents.h"
+#include "bus/RecordJson.h"
 
 TEST(RoguelikeRewardCatalog, GivesTheFixedTexts) {
     struct Case {

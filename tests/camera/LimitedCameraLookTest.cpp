@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "EngineTest.h"
-#include "GameEventBus.h"
-#include "GameEvents.h"
-#include "LimitedCameraLook.h"
+#include "bus/GameEventBus.h"
+#include "bus/GameEvents.h"
+#include "camera/LimitedCameraLook.h"
 #include "core/Transform.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"

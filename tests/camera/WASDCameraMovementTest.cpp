@@ -6,9 +6,9 @@
 
 #include "EngineTest.h"
 #include "ExpectVec.h"
-#include "GameEventBus.h"
-#include "GameEvents.h"
-#include "WASDCameraMovement.h"
+#include "bus/GameEventBus.h"
+#include "bus/GameEvents.h"
+#include "camera/WASDCameraMovement.h"
 #include "core/Transform.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"

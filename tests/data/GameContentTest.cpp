@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "BulletSpawner.h"
-#include "EnemyTraitController.h"
+#include "shotgun/BulletSpawner.h"
+#include "enemy/EnemyTraitController.h"
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "GameContent.h"
-#include "GameGlobalManager.h"
+#include "data/GameContent.h"
+#include "run/GameGlobalManager.h"
 #include "RunStateHelpers.h"
 #include "core/Random.h"
 

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "DataFiles.h"
+#include "data/DataFiles.h"
 #include "EngineTest.h"
-#include "GameGlobalManager.h"
-#include "LevelDataLoader.h"
+#include "run/GameGlobalManager.h"
+#include "data/LevelDataLoader.h"
 #include "RunStateHelpers.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <utility>
 #include <string>
 
-#include "EnemyAnimationController.h"
+#include "enemy/EnemyAnimationController.h"
 #include "EnemyFxTest.h"
 #include "EventLog.h"
 #include "ExpectVec.h"

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "EnemyAnimationController.h"
+#include "enemy/EnemyAnimationController.h"
 #include "EnemyFxTest.h"
-#include "GameContent.h"
-#include "GameSoundContent.h"
-#include "PlayerHitScreenEffectController.h"
+#include "data/GameContent.h"
+#include "sound/GameSoundContent.h"
+#include "screens/PlayerHitScreenEffectController.h"
 #include "anim/Animator.h"
 #include "anim/AnimatorController.h"
 #include "core/Math.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "GameSoundContent.h"
-#include "SoundEffectManager.h"
+#include "sound/GameSoundContent.h"
+#include "sound/SoundEffectManager.h"
 #include "audio/AudioSource.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"

@@ -6,8 +6,8 @@
 
 #include "EnemyFxTest.h"
 #include "EventLog.h"
-#include "GameSoundContent.h"
-#include "PlayerHitScreenEffectController.h"
+#include "sound/GameSoundContent.h"
+#include "screens/PlayerHitScreenEffectController.h"
 #include "core/Transform.h"
 #include "tween/EaseCurve.h"
 #include "ui/Canvas.h"

@@ -1,8 +1,8 @@
 #include "TableFlowTest.h"
 
-#include "FocusableObject.h"
-#include "UsableItem.h"
-#include "UsableItemCatalog.h"
+#include "interaction/FocusableObject.h"
+#include "items/UsableItem.h"
+#include "items/UsableItemCatalog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "TableFlowTest.h"
 
-#include "EndPanelUIController.h"
-#include "MainPanelView.h"
+#include "screens/EndPanelUIController.h"
+#include "screens/MainPanelView.h"
 #include "render/Camera.h"
 #include "ui/Button.h"
 #include "ui/Image.h"

@@ -6,9 +6,9 @@
 
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "GameFlowController.h"
-#include "GameGlobalManager.h"
-#include "ShotGunState.h"
+#include "flow/GameFlowController.h"
+#include "run/GameGlobalManager.h"
+#include "shotgun/ShotGunState.h"
 #include "TableScene.h"
 
 // The real table scene, started from its start screen and played through the flow's buttons.

@@ -2,7 +2,7 @@
 
 #include "EngineTest.h"
 #include "ExpectVec.h"
-#include "FocusableObject.h"
+#include "interaction/FocusableObject.h"
 #include "render/Camera.h"
 #include "tween/TweenSystem.h"
 

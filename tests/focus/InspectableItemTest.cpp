@@ -2,8 +2,8 @@
 
 #include "EngineTest.h"
 #include "ExpectVec.h"
-#include "InspectableItem.h"
-#include "InteractionTarget.h"
+#include "interaction/InspectableItem.h"
+#include "interaction/InteractionTarget.h"
 #include "physics/BoxCollider.h"
 #include "render/Material.h"
 #include "render/Mesh.h"

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "GameEventBus.h"
+#include "bus/GameEventBus.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
 #include "core/Engine.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "ExpectVec.h"
-#include "FocusableObject.h"
-#include "GameContent.h"
-#include "InspectableItem.h"
+#include "interaction/FocusableObject.h"
+#include "data/GameContent.h"
+#include "interaction/InspectableItem.h"
 #include "InteractionFixture.h"
-#include "InteractionUIController.h"
-#include "UsableItem.h"
+#include "interaction/InteractionUIController.h"
+#include "items/UsableItem.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/EventSystem.h"

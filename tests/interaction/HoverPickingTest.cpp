@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "GameContent.h"
-#include "InspectableItem.h"
+#include "data/GameContent.h"
+#include "interaction/InspectableItem.h"
 #include "InteractionFixture.h"
-#include "InteractionUIController.h"
+#include "interaction/InteractionUIController.h"
 #include "physics/LayerMask.h"
 #include "render/Shader.h"
 #include "ui/Button.h"

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "GameEventBus.h"
-#include "InspectableItemHoverInteractor.h"
-#include "InteractionCapabilities.h"
-#include "RecordJson.h"
+#include "bus/GameEventBus.h"
+#include "interaction/InspectableItemHoverInteractor.h"
+#include "interaction/InteractionCapabilities.h"
+#include "bus/RecordJson.h"
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"

@@ -4,9 +4,9 @@
 
 #include "EngineTest.h"
 #include "ExpectVec.h"
-#include "SceneButtonFeedback.h"
-#include "SoundEffectManager.h"
-#include "UIButtonHoverOutline.h"
+#include "interaction/SceneButtonFeedback.h"
+#include "sound/SoundEffectManager.h"
+#include "interaction/UIButtonHoverOutline.h"
 #include "audio/AudioMixer.h"
 #include "audio/HeadlessAudioBackend.h"
 #include "core/Engine.h"

@@ -3,12 +3,12 @@
 #include <set>
 
 #include "EventLog.h"
-#include "InspectableItem.h"
+#include "interaction/InspectableItem.h"
 #include "ItemTestScene.h"
-#include "ShotGunState.h"
-#include "Talisman.h"
-#include "TalismanCatalog.h"
-#include "UsableItemCatalog.h"
+#include "shotgun/ShotGunState.h"
+#include "items/Talisman.h"
+#include "items/TalismanCatalog.h"
+#include "items/UsableItemCatalog.h"
 #include "physics/BoxCollider.h"
 #include "ui/Text.h"
 

@@ -3,11 +3,11 @@
 // and builders for item templates and for items already on the table.
 #include <string>
 
-#include "DissolveAnimator.h"
+#include "props/DissolveAnimator.h"
 #include "EngineTest.h"
-#include "FocusableObject.h"
-#include "GameGlobalManager.h"
-#include "UsableItem.h"
+#include "interaction/FocusableObject.h"
+#include "run/GameGlobalManager.h"
+#include "items/UsableItem.h"
 #include "core/Engine.h"
 #include "render/Camera.h"
 #include "render/Material.h"

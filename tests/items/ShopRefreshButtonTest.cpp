@@ -3,7 +3,7 @@
 #include "EventLog.h"
 #include "ExpectVec.h"
 #include "ItemTestScene.h"
-#include "ShopRefreshButton.h"
+#include "items/ShopRefreshButton.h"
 #include "physics/BoxCollider.h"
 #include "render/Mesh.h"
 #include "render/Primitives.h"

@@ -4,10 +4,10 @@
 
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "InspectableItem.h"
+#include "interaction/InspectableItem.h"
 #include "RunStateHelpers.h"
-#include "ShotGunState.h"
-#include "Talisman.h"
+#include "shotgun/ShotGunState.h"
+#include "items/Talisman.h"
 #include "physics/BoxCollider.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "UsableItem.h"
+#include "items/UsableItem.h"
 
 using Effect = UsableItem::ItemEffect;
 

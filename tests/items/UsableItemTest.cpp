@@ -2,10 +2,10 @@
 
 #include <functional>
 
-#include "EnemyTraitController.h"
+#include "enemy/EnemyTraitController.h"
 #include "EventLog.h"
 #include "ItemTestScene.h"
-#include "ShotGunState.h"
+#include "shotgun/ShotGunState.h"
 #include "ui/Canvas.h"
 #include "ui/Text.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "NotificationScreenController.h"
+#include "screens/NotificationScreenController.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
 

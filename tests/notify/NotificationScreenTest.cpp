@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "GameContent.h"
-#include "NotificationScreenController.h"
+#include "data/GameContent.h"
+#include "screens/NotificationScreenController.h"
 #include "RunStateHelpers.h"
 #include "ui/Image.h"
 #include "ui/Text.h"

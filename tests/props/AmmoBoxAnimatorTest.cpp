@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AmmoBoxAnimator.h"
+#include "props/AmmoBoxAnimator.h"
 #include "EngineTest.h"
 #include "ExpectVec.h"
 #include "physics/Rigidbody.h"

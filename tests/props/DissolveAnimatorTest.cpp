@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DissolveAnimator.h"
+#include "props/DissolveAnimator.h"
 #include "EngineTest.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"

@@ -4,7 +4,7 @@
 
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "GameGlobalManager.h"
+#include "run/GameGlobalManager.h"
 #include "RunStateHelpers.h"
 #include "core/Random.h"
 

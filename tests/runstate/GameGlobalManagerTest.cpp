@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "EnemyTraitController.h"
+#include "enemy/EnemyTraitController.h"
 #include "EventLog.h"
-#include "GameGlobalManager.h"
+#include "run/GameGlobalManager.h"
 #include "RunStateHelpers.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "EnemyTraitController.h"
+#include "enemy/EnemyTraitController.h"
 #include "EventLog.h"
-#include "GameGlobalManager.h"
-#include "LevelRewardConfig.h"
+#include "run/GameGlobalManager.h"
+#include "run/LevelRewardConfig.h"
 #include "RunStateHelpers.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "BulletSpawner.h"
+#include "shotgun/BulletSpawner.h"
 #include "EngineTest.h"
 #include "RunStateHelpers.h"
 

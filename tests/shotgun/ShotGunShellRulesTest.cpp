@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
-#include "ShotGunShellKind.h"
+#include "shotgun/ShotGunShellKind.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "ShotGunState.h"
+#include "shotgun/ShotGunState.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "BackgroundMusicPlayer.h"
+#include "sound/BackgroundMusicPlayer.h"
 #include "SoundTest.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "ExpectVec.h"
-#include "ShotGunState.h"
+#include "shotgun/ShotGunState.h"
 #include "SoundTest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <set>
 
-#include "BackgroundMusicPlayer.h"
-#include "GameSoundContent.h"
+#include "sound/BackgroundMusicPlayer.h"
+#include "sound/GameSoundContent.h"
 #include "SoundTest.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #include "ExpectVec.h"
-#include "SoundEffectTrigger.h"
+#include "sound/SoundEffectTrigger.h"
 #include "SoundTest.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "EngineTest.h"
-#include "SoundEffectManager.h"
+#include "sound/SoundEffectManager.h"
 #include "audio/AudioMixer.h"
 #include "audio/HeadlessAudioBackend.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "GameEventBus.h"
+#include "bus/GameEventBus.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 

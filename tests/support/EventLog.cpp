@@ -1,6 +1,6 @@
 #include "EventLog.h"
 
-#include "RecordJson.h"
+#include "bus/RecordJson.h"
 
 EventLog::EventLog() : previous_(GameEventBus::SetPublishObserver(this)) {}
 

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "GameEventBus.h"
+#include "bus/GameEventBus.h"
 
 // Records every record published on the bus, in publish order, as its type name and its JSON.
 class EventLog : public PublishObserver {

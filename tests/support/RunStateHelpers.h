@@ -3,8 +3,8 @@
 // and the JSON of the records they publish.
 #include <string>
 
-#include "GameGlobalManager.h"
-#include "Talisman.h"
+#include "run/GameGlobalManager.h"
+#include "items/Talisman.h"
 #include "core/Engine.h"
 
 template <class Configure>

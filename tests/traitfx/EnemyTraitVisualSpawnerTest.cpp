@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "EnemyTraitController.h"
-#include "EnemyTraitVisualInstance.h"
-#include "EnemyTraitVisualSpawner.h"
+#include "enemy/EnemyTraitController.h"
+#include "enemy/EnemyTraitVisualInstance.h"
+#include "enemy/EnemyTraitVisualSpawner.h"
 #include "EngineTest.h"
 #include "ExpectVec.h"
-#include "FocusableObject.h"
+#include "interaction/FocusableObject.h"
 #include "core/Engine.h"
 
 using eng::Euler;

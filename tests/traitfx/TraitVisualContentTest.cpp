@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "EnemyTraitController.h"
-#include "EnemyTraitVisualInstance.h"
-#include "EnemyTraitVisualSpawner.h"
+#include "enemy/EnemyTraitController.h"
+#include "enemy/EnemyTraitVisualInstance.h"
+#include "enemy/EnemyTraitVisualSpawner.h"
 #include "EngineTest.h"
-#include "GameContent.h"
-#include "InspectableItem.h"
+#include "data/GameContent.h"
+#include "interaction/InspectableItem.h"
 #include "core/Text.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"

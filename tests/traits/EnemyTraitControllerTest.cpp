@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "EnemyTraitController.h"
+#include "enemy/EnemyTraitController.h"
 #include "EngineTest.h"
 #include "EventLog.h"
-#include "GameGlobalManager.h"
+#include "run/GameGlobalManager.h"
 #include "RunStateHelpers.h"
-#include "UsableItem.h"
+#include "items/UsableItem.h"
 #include "core/Random.h"
 
 namespace {

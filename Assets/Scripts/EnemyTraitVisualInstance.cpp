@@ -1,6 +1,0 @@
-#include "EnemyTraitVisualInstance.h"
-
-void EnemyTraitVisualInstance::Initialize(EnemyTraitController* controller, EnemyTrait shownTrait) {
-    traitController = controller;
-    trait = shownTrait;
-}

@@ -1,0 +1,33 @@
+#pragma once
+#include "bus/GameEvents.h"
+#include "core/GameObject.h"
+
+// Walks the camera with the movement keys, faster while shift is held, on game time. Stops while
+// the reward choice is open, while something is focused (if asked to), and while the game flow or
+// the tutorial locks it.
+class WASDCameraMovement : public eng::ComponentBase<WASDCameraMovement> {
+public:
+    float moveSpeed = 3.0f;         // units per second; minimum 0
+    float sprintMultiplier = 2.0f;  // while a shift key is held; minimum 1
+    bool stayLevel = true;          // move only in the horizontal plane
+    bool disableWhileFocused = true;
+
+    void SetMovementLocked(bool locked) { movementLocked = locked; }
+
+    void HandleFocusStateChanged(const FocusStateChangedEvent& event);
+    void HandleRoguelikeRewardChoicePanelVisibilityChanged(const RoguelikeRewardChoicePanelVisibilityChangedEvent& event);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool focusLocked = false;
+    bool uiLocked = false;
+    bool movementLocked = false;
+
+    EventSubscription focusStateChangedSubscription;
+    EventSubscription roguelikeRewardPanelVisibilitySubscription;
+};
