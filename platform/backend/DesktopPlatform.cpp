@@ -7,6 +7,7 @@
 #include "backend/OpenAlBackend.h"
 #include "backend/Renderer.h"
 #include "backend/Screenshot.h"
+#include "backend/WebInput.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "input/Input.h"
@@ -29,7 +30,11 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     platform->renderer_ = Renderer::Create(error);
     if (!platform->renderer_) return nullptr;
     platform->UpdateScreen();
+#ifdef __EMSCRIPTEN__
+    Input::SetBackend(std::make_unique<WebInput>());
+#else
     Input::SetBackend(std::make_unique<GlfwInput>(platform->window_->Handle()));
+#endif
 
     std::string soundError;
     if (auto sound = OpenAlBackend::Open(soundError)) {
@@ -53,15 +58,18 @@ void DesktopPlatform::UpdateScreen() {
     screen.dpi = 96.0f * window_->ContentScale();
 }
 
+void DesktopPlatform::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (sound_) sound_->SetPaused(paused);
+}
+
 bool DesktopPlatform::RunFrame(float fixedDelta) {
     window_->PollEvents();
     if (window_->ShouldClose() || Application::IsQuitRequested()) return false;
 
     const bool paused = pauseWhenUnfocused && !window_->IsFocused();
-    if (paused != paused_) {
-        paused_ = paused;
-        if (sound_) sound_->SetPaused(paused);
-    }
+    SetPaused(paused);
     const double start = Now();
     const float tick = clock_.Tick(start, paused);
     const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;

@@ -37,6 +37,9 @@ public:
     bool RunFrame(float fixedDelta = 0.0f);
 
     bool pauseWhenUnfocused = true;
+    // Stops or restarts game time and sound at once, for a page hidden between frames (the next
+    // frame decides again from the window's focus).
+    void SetPaused(bool paused);
 
     const FrameTiming& LastFrame() const { return last_; }
     bool IsPaused() const { return paused_; }

@@ -5,6 +5,9 @@
 #include "backend/Gl.h"
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
 
 namespace eng {
 
@@ -16,12 +19,14 @@ void RememberError(int /*code*/, const char* description) { lastGlfwError = desc
 GLFWwindow* Create(const WindowSettings& settings, int samples) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+#ifndef __EMSCRIPTEN__  // the page sizes the canvas itself
     glfwWindowHint(GLFW_CONTEXT_CREATION_API, GLFW_EGL_CONTEXT_API);
+    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+    glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
+#endif
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
-    glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
-    glfwWindowHint(GLFW_COCOA_RETINA_FRAMEBUFFER, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
     glfwWindowHint(GLFW_SAMPLES, samples);
@@ -80,6 +85,31 @@ Window::~Window() {
     glfwTerminate();
 }
 
+#ifdef __EMSCRIPTEN__
+// In the browser the page owns the loop and the canvas: the frame is presented when the callback
+// returns, its pace is the display's, and "focused" means the page is visible in landscape.
+bool Window::ShouldClose() const { return false; }
+
+void Window::PollEvents() {}
+
+void Window::WaitEvents(double /*seconds*/) {}
+
+void Window::SwapBuffers() {}
+
+void Window::SetVsync(bool /*on*/) {}
+
+void Window::FramebufferSize(int& width, int& height) const { emscripten_get_canvas_element_size("#canvas", &width, &height); }
+
+float Window::ContentScale() const { return static_cast<float>(emscripten_get_device_pixel_ratio()); }
+
+bool Window::IsFocused() const {
+    EmscriptenVisibilityChangeEvent visibility{};
+    if (emscripten_get_visibility_status(&visibility) == EMSCRIPTEN_RESULT_SUCCESS && visibility.hidden) return false;
+    double width = 0.0, height = 0.0;
+    emscripten_get_element_css_size("#canvas", &width, &height);
+    return width >= height;  // in portrait the page shows the rotate screen instead
+}
+#else
 bool Window::ShouldClose() const { return glfwWindowShouldClose(window_) != 0; }
 
 void Window::PollEvents() { glfwPollEvents(); }
@@ -100,5 +130,7 @@ float Window::ContentScale() const {
 }
 
 bool Window::IsFocused() const { return glfwGetWindowAttrib(window_, GLFW_FOCUSED) != 0; }
+
+#endif
 
 }  // namespace eng

@@ -1,0 +1,149 @@
+// shellgame in the browser: the table scene on the page's canvas, one engine frame per animation
+// frame. The page (shell.html) gates the start on a tap so that sound may play.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "TableScene.h"
+#include "backend/DesktopPlatform.h"
+#include "bus/GameEventBus.h"
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "data/DataFiles.h"
+#include "physics/Collider.h"
+#include "render/Camera.h"
+#include "run/GameGlobalManager.h"
+#include "text/TextSystem.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace {
+
+// Phones fill many pixels with little GPU: the canvas gets the device's pixel ratio up to 2, and
+// no more than about a 1080p frame in all.
+constexpr double MaxPixelRatio = 2.0;
+constexpr double MaxPixels = 1920.0 * 1080.0;
+
+struct WebGame {
+    eng::Engine engine;
+    std::unique_ptr<eng::DesktopPlatform> platform;
+    bool inputLocked = true;
+    bool ended = false;
+    EventSubscription inputLockSubscription;
+    EventSubscription gameEndedSubscription;
+};
+
+WebGame* theGame = nullptr;
+
+void FitCanvas() {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    if (cssWidth <= 0.0 || cssHeight <= 0.0) return;
+    double ratio = std::min(emscripten_get_device_pixel_ratio(), MaxPixelRatio);
+    ratio = std::min(ratio, std::sqrt(MaxPixels / (cssWidth * cssHeight)));
+    const int width = std::max(1, static_cast<int>(cssWidth * ratio));
+    const int height = std::max(1, static_cast<int>(cssHeight * ratio));
+    int current = 0, currentHeight = 0;
+    emscripten_get_canvas_element_size("#canvas", &current, &currentHeight);
+    if (current != width || currentHeight != height) emscripten_set_canvas_element_size("#canvas", width, height);
+}
+
+// A hidden page gets no frames, so its sound is stopped here and not in the next frame.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) {
+    static_cast<WebGame*>(game)->platform->SetPaused(e->hidden != 0);
+    return EM_FALSE;
+}
+
+void Frame(void* game) {
+    static bool first = true;
+    FitCanvas();
+    static_cast<WebGame*>(game)->platform->RunFrame();
+    if (first) EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
+    first = false;
+}
+
+// Drawable pixels from the bottom-left as CSS pixels from the canvas's top-left, where a page
+// script taps.
+std::string CssPoint(eng::Vec2 point, bool shown) {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    int width = 0, height = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    emscripten_get_canvas_element_size("#canvas", &width, &height);
+    const double x = width > 0 ? point.x * cssWidth / width : 0.0;
+    const double y = height > 0 ? (height - point.y) * cssHeight / height : 0.0;
+    return "{\"x\":" + std::to_string(x) + ",\"y\":" + std::to_string(y) + ",\"shown\":" + (shown ? "true" : "false") + "}";
+}
+
+// Where a scene object (by name) or an on-screen label (by its text) is, for a page script that
+// plays through taps.
+std::string PointOf(const std::string& name) {
+    for (eng::Text* label : eng::FindAll<eng::Text>())
+        if (label->GetText() == name)
+            if (auto* rect = label->GetGameObject().GetComponent<eng::RectTransform>())
+                return CssPoint(rect->WorldRect().Center(), label->GetGameObject().ActiveInHierarchy());
+    eng::GameObject* object = eng::Engine::Current().FindObject(name);
+    eng::Camera* camera = eng::Camera::Main();
+    if (!object || !camera) return "null";
+    eng::Vec3 world = object->GetTransform().Position();
+    if (auto* collider = object->GetComponentInChildren<eng::Collider>()) world = collider->WorldBounds().center;
+    const eng::Vec3 screen = camera->WorldToScreenPoint(world);
+    return CssPoint(eng::Vec2(screen.x, screen.y), object->ActiveInHierarchy() && screen.z > 0.0f);
+}
+
+std::string Status() {
+    const GameGlobalManager* run = eng::FindFirst<GameGlobalManager>(true);
+    return std::string("{\"inputLocked\":") + (theGame->inputLocked ? "true" : "false") +
+           ",\"ended\":" + (theGame->ended ? "true" : "false") +
+           ",\"level\":" + std::to_string(run ? run->CurrentLevel() : 0) +
+           ",\"completedLevels\":" + std::to_string(run ? run->CompletedLevelCount() : 0) +
+           ",\"playerHealth\":" + std::to_string(run ? run->PlayerCurrentHealth() : 0) +
+           ",\"enemyHealth\":" + std::to_string(run ? run->EnemyCurrentHealth() : 0) +
+           ",\"frames\":" + std::to_string(eng::Engine::Current().GetTime().frameCount) +
+           ",\"time\":" + std::to_string(eng::Engine::Current().GetTime().time) +
+           ",\"paused\":" + (theGame->platform->IsPaused() ? "true" : "false") + "}";
+}
+
+}  // namespace
+
+// The page's window into the game, as JSON: "status", or "point NAME".
+extern "C" EMSCRIPTEN_KEEPALIVE const char* shellgame_probe(const char* query) {
+    static std::string answer;
+    const std::string q = query ? query : "";
+    if (!theGame) answer = "null";
+    else if (q == "status") answer = Status();
+    else if (q.rfind("point ", 0) == 0) answer = PointOf(q.substr(6));
+    else answer = "null";
+    return answer.c_str();
+}
+
+int main() {
+    // The page lives as long as the game: nothing here is ever torn down.
+    auto* game = theGame = new WebGame();
+    DataFiles::SetDirectory("/Assets/Data");
+    eng::TextSystem::Get().fontPath = "/fonts/game.ttf";
+    TableScene::Register(game->engine);
+    FitCanvas();
+    std::string error;
+    eng::WindowSettings settings;
+    game->platform = eng::DesktopPlatform::Open(settings, error);
+    if (!game->platform) {
+        std::fprintf(stderr, "shellgame: cannot start: %s\n", error.c_str());
+        EM_ASM({ if (Module.showFailure) Module.showFailure(UTF8ToString($0)); }, error.c_str());
+        return 1;
+    }
+    game->platform->pauseWhenUnfocused = true;
+    game->engine.Boot(TableScene::Name);
+    // After the boot, which empties the bus.
+    game->inputLockSubscription = GameEventBus::Subscribe<PlayerInputLockChangedEvent>(
+        [game](const PlayerInputLockChangedEvent& e) { game->inputLocked = e.Locked; });
+    game->gameEndedSubscription = GameEventBus::Subscribe<GameEndedEvent>([game](const GameEndedEvent&) { game->ended = true; });
+    EM_ASM({ if (Module.gameStarted) Module.gameStarted(); });
+    emscripten_set_visibilitychange_callback(game, EM_FALSE, OnVisibility);
+    emscripten_set_main_loop_arg(Frame, game, 0, false);
+    return 0;
+}
