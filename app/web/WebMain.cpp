@@ -137,7 +137,9 @@ int main() {
         return 1;
     }
     game->platform->pauseWhenUnfocused = true;
+    const double bootStart = emscripten_get_now();
     game->engine.Boot(TableScene::Name);
+    std::printf("shellgame: the scene was built in %.0f ms\n", emscripten_get_now() - bootStart);
     // After the boot, which empties the bus.
     game->inputLockSubscription = GameEventBus::Subscribe<PlayerInputLockChangedEvent>(
         [game](const PlayerInputLockChangedEvent& e) { game->inputLocked = e.Locked; });

@@ -76,6 +76,10 @@ async function main() {
     const context = await browser.newContext({ viewport: { width: 844, height: 390 }, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
     const page = await context.newPage();
     watch(page, "landscape");
+    page.on("console", (m) => {
+      const built = /scene was built in (\d+) ms/.exec(m.text());
+      if (built) report.sceneBuildMs = Number(built[1]);
+    });
     let transfer = 0;
     page.on("response", async (r) => {
       const length = Number((await r.allHeaders())["content-length"] || 0);
