@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "AllocationCount.h"
+#include "diag/AllocationCount.h"
 #include "bus/GameEventBus.h"
 #include "backend/DesktopPlatform.h"
 #include "backend/Gl.h"

@@ -1,7 +1,7 @@
 // The event bus and the engine's frame loop.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "bus/GameEventBus.h"
 #include "bus/GameEvents.h"
 #include "core/Engine.h"

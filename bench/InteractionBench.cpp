@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "data/GameContent.h"
 #include "interaction/InspectableItem.h"
 #include "interaction/InspectableItemHoverInteractor.h"

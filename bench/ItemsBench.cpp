@@ -1,7 +1,7 @@
 // Hover outlines, a focused item following the camera, and shop refreshes.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "interaction/FocusableObject.h"
 #include "run/GameGlobalManager.h"
 #include "interaction/InspectableItem.h"

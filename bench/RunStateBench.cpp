@@ -1,7 +1,7 @@
 // The run state's hit resolution and the enemy traits' request handling, once per fired shell.
 #include <benchmark/benchmark.h>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "enemy/EnemyTraitController.h"
 #include "bus/GameEventBus.h"
 #include "bus/GameEvents.h"

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "core/Engine.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "bus/GameEventBus.h"
 #include "sound/SoundEffectManager.h"
 #include "core/Engine.h"

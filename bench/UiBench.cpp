@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "AllocationCounter.h"
+#include "AllocationScope.h"
 #include "core/Engine.h"
 #include "text/TextSystem.h"
 #include "ui/Button.h"

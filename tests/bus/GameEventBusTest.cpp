@@ -97,7 +97,7 @@ TEST_F(GameEventBusTest, TheLastUnsubscribeRemovesTheEntry) {
 
 TEST_F(GameEventBusTest, AnEmptyHandlerIsRefused) {
     try {
-        GameEventBus::Subscribe<PingEvent>(EventHandler<PingEvent>());
+        EventSubscription refused = GameEventBus::Subscribe<PingEvent>(EventHandler<PingEvent>());
         FAIL() << "expected an invalid-argument error";
     } catch (const std::invalid_argument& e) {
         EXPECT_STREQ(e.what(), "handler");

@@ -5,6 +5,40 @@
 #include "bus/GameEvents.h"
 #include "bus/RecordJson.h"
 
+#include <type_traits>
+
+// Records declared the way the catalogue declares its own.
+GAME_EVENT(SampleCountedEvent,
+           (int, Count),
+           (std::string, Label, "none"),
+           (float, Scale, 2.0f));
+GAME_REQUEST(SampleModifier,
+             (const int, Base),
+             (int, Result, 7));
+
+TEST(GameRecord, OneFieldListGivesTheMembersConstructorVisitAndName) {
+    EXPECT_STREQ(SampleCountedEvent::TypeName, "SampleCountedEvent");
+    EXPECT_EQ(RecordToJson(SampleCountedEvent(3)), R"({"type":"SampleCountedEvent","Count":3,"Label":"none","Scale":2})");
+    SampleCountedEvent full(4, "four", 0.5f);
+    EXPECT_EQ(full.Label, "four");
+    EXPECT_EQ(RecordToJson(full), R"({"type":"SampleCountedEvent","Count":4,"Label":"four","Scale":0.5})");
+    SampleModifier modifier(5);
+    EXPECT_EQ(modifier.Result, 7);
+    EXPECT_EQ(RecordToJson(modifier), R"({"type":"SampleModifier","Base":5,"Result":7})");
+    static_assert(IsRequestRecord<SampleModifier> && !IsRequestRecord<SampleCountedEvent>);
+    static_assert(!std::is_convertible_v<int, SampleCountedEvent>, "constructors are explicit");
+}
+
+// Handlers may change exactly the marked fields of the request records.
+template <class T>
+constexpr bool IsFixed = std::is_const_v<T>;
+static_assert(!IsFixed<decltype(ShotGunShellFiredModifier::ShellKind)> && IsFixed<decltype(ShotGunShellFiredModifier::FireContext)>);
+static_assert(IsFixed<decltype(ShotGunHitModifier::ShellKind)> && IsFixed<decltype(ShotGunHitModifier::FireContext)> &&
+              IsFixed<decltype(ShotGunHitModifier::Target)> && !IsFixed<decltype(ShotGunHitModifier::Damage)>);
+static_assert(IsFixed<decltype(UsableItemUseRequest::Item)> && !IsFixed<decltype(UsableItemUseRequest::CanUse)>);
+static_assert(!IsFixed<decltype(RoguelikeRewardChoiceCountModifier::ChoiceCount)> &&
+              !IsFixed<decltype(RoguelikeRewardSelectionCountModifier::SelectionCount)>);
+
 TEST(RoguelikeRewardCatalog, GivesTheFixedTexts) {
     struct Case {
         int id;

@@ -138,8 +138,9 @@ class GameEventBus {
 public:
     GameEventBus() = delete;
 
+    // Keep the handle: dropping it unsubscribes at once.
     template <class TEvent>
-    static EventSubscription Subscribe(EventHandler<TEvent> handler) {
+    [[nodiscard]] static EventSubscription Subscribe(EventHandler<TEvent> handler) {
         if (handler.IsEmpty()) throw std::invalid_argument("handler");
         Slot<TEvent>& slot = SlotFor<TEvent>();
         HandlerList<TEvent>* next = new HandlerList<TEvent>;
@@ -149,11 +150,11 @@ public:
         return EventSubscription(handler);
     }
     template <class C, class TEvent>
-    static EventSubscription Subscribe(C* target, void (C::*method)(const TEvent&)) {
+    [[nodiscard]] static EventSubscription Subscribe(C* target, void (C::*method)(const TEvent&)) {
         return Subscribe<TEvent>(EventHandler<TEvent>(target, method));
     }
     template <class C, class TEvent, class = std::enable_if_t<IsRequestRecord<TEvent>>>
-    static EventSubscription Subscribe(C* target, void (C::*method)(TEvent&)) {
+    [[nodiscard]] static EventSubscription Subscribe(C* target, void (C::*method)(TEvent&)) {
         return Subscribe<TEvent>(EventHandler<TEvent>(target, method));
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lets a bus record list its fields by name, so that the headless game can trace every record
-// without knowing its type. A record provides
+// without knowing its type. A record provides (bus/GameRecord.h writes both from its field list)
 //   static constexpr const char* TypeName = "...";
 //   void VisitFields(RecordVisitor& v) const { VisitField(v, "Locked", Locked); }
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "run/GameGlobalManager.h"
+#include "run/ITraitRunState.h"
 #include "items/Talisman.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -142,7 +142,7 @@ void EnemyTraitController::HandleReloadStarted(const ReloadStartedEvent&) {
 
 void EnemyTraitController::HandleReloadCompleted(const ReloadCompletedEvent&) {
     if (!IsActiveTraitSetReady() || !HasTrait(EnemyTrait::Regeneration)) return;
-    if (GameGlobalManager* runState = eng::FindFirst<GameGlobalManager>()) runState->HealCharacter(GameCharacter::Enemy, 1);
+    if (ITraitRunState* runState = eng::FindFirst<ITraitRunState>()) runState->HealCharacter(GameCharacter::Enemy, 1);
 }
 
 void EnemyTraitController::HandleShotGunShellFired(ShotGunShellFiredModifier& request) {
@@ -165,7 +165,7 @@ void EnemyTraitController::HandleShotGunHit(ShotGunHitModifier& request) {
 void EnemyTraitController::HandleShotGunHitApplied(const ShotGunHitAppliedEvent& event) {
     if (event.Damage < 1 || !IsActiveTraitSetReady()) return;
     if (event.FireContext != ShotGunFireEffectContext::EnemyShootsPlayer || event.Target != GameCharacter::Player) return;
-    GameGlobalManager* runState = eng::FindFirst<GameGlobalManager>();
+    ITraitRunState* runState = eng::FindFirst<ITraitRunState>();
     if (!runState) return;
     if (HasTrait(EnemyTrait::Thief)) runState->TrySpendPlayerGold(1);
     // The enemy suffers what the player took.

@@ -4,7 +4,7 @@
 
 #include "props/DissolveAnimator.h"
 #include "interaction/FocusableObject.h"
-#include "run/GameGlobalManager.h"
+#include "run/IItemRunState.h"
 #include "core/Engine.h"
 #include "core/Format.h"
 #include "core/Log.h"
@@ -43,7 +43,7 @@ bool UsableItem::IsFocused() const {
 
 bool UsableItem::Purchase() {
     if (!IsEnabled() || consumed || purchased || !IsFocused()) return false;
-    GameGlobalManager* runState = eng::FindFirst<GameGlobalManager>();
+    IItemRunState* runState = eng::FindFirst<IItemRunState>();
     if (!runState) {
         eng::Log::Warning("Cannot purchase item because no GameGlobalManager exists in the scene.", this);
         return false;
@@ -58,7 +58,7 @@ void UsableItem::MarkPurchased() {
 
 void UsableItem::Use() {
     if (!IsEnabled() || consumed || !purchased || !IsFocused()) return;
-    GameGlobalManager* runState = eng::FindFirst<GameGlobalManager>();
+    IItemRunState* runState = eng::FindFirst<IItemRunState>();
     if (!runState) {
         eng::Log::Warning("Cannot use item because no GameGlobalManager exists in the scene.", this);
         return;

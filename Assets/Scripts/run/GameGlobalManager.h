@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "bus/GameEvents.h"
+#include "run/IItemRunState.h"
+#include "run/ITraitRunState.h"
 #include "run/LevelRewardConfig.h"
 #include "items/Talisman.h"
 #include "items/UsableItem.h"
@@ -50,7 +52,7 @@ public:
 // the level and its enemy, the bonuses waiting for the next shot, the enemy's announced turn plan
 // the rewards, the shop and the inventory. Every change goes through the operations below and is
 // published on the bus.
-class GameGlobalManager : public eng::ComponentBase<GameGlobalManager> {
+class GameGlobalManager : public eng::ComponentBase<GameGlobalManager>, public IItemRunState, public ITraitRunState {
 public:
     static constexpr const char* AutoCreatedObjectName = "GameGlobalManager";
     static constexpr int MaxEnemyTurnIntentCount = 3;
@@ -103,9 +105,9 @@ public:
     int GetMaxHealth(GameCharacter character) const;
     // The one place where health changes: clamps, lets a talisman revive, publishes, records deaths.
     void SetCharacterHealth(GameCharacter character, int health);
-    void DamageCharacter(GameCharacter character, int damage);
+    void DamageCharacter(GameCharacter character, int damage) override;
     // Through the talismans' healing modifiers.
-    void HealCharacter(GameCharacter character, int amount);
+    void HealCharacter(GameCharacter character, int amount) override;
     void RestoreCharacterHealth(GameCharacter character);
     void RestoreAllHealth();
     void IncreasePlayerMaxHealth(int amount);
@@ -119,7 +121,7 @@ public:
 
     void AddPlayerGold(int amount);
     void SetPlayerGold(int gold);
-    bool TrySpendPlayerGold(int amount);
+    bool TrySpendPlayerGold(int amount) override;
 
     void SetCurrentLevel(int level);
     void PublishLevelProgressChanged();
@@ -135,14 +137,14 @@ public:
     eng::GameObject* SpawnEnemyForLevel(int level, eng::Transform* parent);
 
     static bool IsPlayerShot(ShotGunFireEffectContext context) { return ::IsPlayerShot(context); }
-    void AddPlayerNextShotDamageBonus(int bonus);
-    void AddNextShotDamageBonus(int bonus);
+    void AddPlayerNextShotDamageBonus(int bonus) override;
+    void AddNextShotDamageBonus(int bonus) override;
     // Bursts do not add up: the larger one waits.
-    void AddPlayerNextShotBurst(int shotCount);
+    void AddPlayerNextShotBurst(int shotCount) override;
     // The shells the player's next shot fires (at least 1); the pending burst is spent.
     int ConsumePlayerNextShotBurstCount();
     void EnableNextDamagingShellInstantKill() { pendingNextDamagingShellInstantKill = true; }
-    void SkipNextEnemyTurnAfterPlayerShootsEnemy() { skipNextEnemyTurnAfterPlayerShootsEnemy = true; }
+    void SkipNextEnemyTurnAfterPlayerShootsEnemy() override { skipNextEnemyTurnAfterPlayerShootsEnemy = true; }
     bool ConsumeSkipNextEnemyTurnAfterPlayerShootsEnemy();
 
     // The enemy's plan for its next turn: zero to two shots at itself, then one at the player.
@@ -169,8 +171,8 @@ public:
     bool TryFindFreePlayerItemSlot(PlayerItemSlot*& slot);
     bool HasFreePlayerItemSlot() const;
     // Checks the item, then a free slot, then the gold; moves the bought item into the slot.
-    bool TryPurchaseUsableItem(UsableItem* item);
-    void ReleasePlayerItemSlot(const UsableItem* item);
+    bool TryPurchaseUsableItem(UsableItem* item) override;
+    void ReleasePlayerItemSlot(const UsableItem* item) override;
     int ActivePurchasedItemMoveCount() const;
 
     VictoryRewardInfo CreateVictoryReward(int completedLevel) const;

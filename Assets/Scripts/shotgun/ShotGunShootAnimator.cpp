@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cmath>
+#include <typeinfo>
 #include <vector>
 
 #include "core/Format.h"
@@ -179,5 +180,11 @@ eng::Transform* ShotGunShootAnimator::OwnFireEffect(ShotGunFireEffectContext con
         case ShotGunFireEffectContext::EnemyShootsPlayer: return enemyShootsPlayerFireEffect.Get();
         case ShotGunFireEffectContext::EnemyShootsEnemy: return enemyShootsEnemyFireEffect.Get();
     }
+    return nullptr;
+}
+
+const ShotGunShootAnimator* ShotGunShootAnimator::FindTwin() const {
+    for (const ShotGunShootAnimator* other : GetGameObject().GetComponents<ShotGunShootAnimator>())
+        if (typeid(*other) != typeid(*this)) return other;
     return nullptr;
 }

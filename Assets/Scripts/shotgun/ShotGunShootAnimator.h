@@ -55,8 +55,6 @@ public:
 
 protected:
     eng::Routine PlayShot(ShotGunShellKind shellKind, ShotGunFireEffectContext context);
-    // The other shoot animator on this object, which lends its fire effects.
-    virtual const ShotGunShootAnimator* FindTwin() const = 0;
 
     void Awake() override;
     void OnDisable() override;
@@ -68,6 +66,8 @@ private:
     void StartFireEffect(ShotGunFireEffectContext context);
     eng::Routine RunFireEffect(eng::Ref<eng::Transform> effect);
     eng::Transform* OwnFireEffect(ShotGunFireEffectContext context) const;
+    // The shoot animator of the other kind on this object, which lends its fire effects.
+    const ShotGunShootAnimator* FindTwin() const;
 
     // Run-time state; a copy of the component starts idle.
     struct Playback {

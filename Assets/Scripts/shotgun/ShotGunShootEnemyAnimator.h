@@ -7,7 +7,4 @@ class ShotGunShootEnemyAnimator : public eng::ComponentBase<ShotGunShootEnemyAni
 public:
     eng::Routine PlayShootEnemy(ShotGunShellKind shellKind,
                                 ShotGunFireEffectContext fireEffectContext = ShotGunFireEffectContext::PlayerShootsEnemy);
-
-protected:
-    const ShotGunShootAnimator* FindTwin() const override;
 };

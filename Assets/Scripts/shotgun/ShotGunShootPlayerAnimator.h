@@ -7,7 +7,4 @@ class ShotGunShootPlayerAnimator : public eng::ComponentBase<ShotGunShootPlayerA
 public:
     eng::Routine PlayShootPlayer(ShotGunShellKind shellKind,
                                  ShotGunFireEffectContext fireEffectContext = ShotGunFireEffectContext::PlayerShootsPlayer);
-
-protected:
-    const ShotGunShootAnimator* FindTwin() const override;
 };

@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-#include "AllocationCount.h"
+#include "diag/AllocationCount.h"
 
 // Reports allocations per iteration beside the times: measure the loop with
 //   AllocationScope allocations(state);  for (auto _ : state) { ... }

@@ -1,4 +1,4 @@
-#include "AllocationCount.h"
+#include "diag/AllocationCount.h"
 
 #include <atomic>
 #include <cstdlib>
