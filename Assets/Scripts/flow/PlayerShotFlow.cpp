@@ -13,7 +13,13 @@ eng::Routine PlayerShotFlow::RunShootPlayerFlow() {
     GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
     const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
     co_await shots.RunShotGunShootFlow(ShotGunFireEffectContext::PlayerShootsPlayer, burst);
-    if (shots.ForcesTurnSwapAfterLastShot()) co_await enemyTurn.RunForcedEnemyTurnAfterPlayerShot();
+    if (victory.IsRequested()) {
+        // The shot routine left the settlement (and the new box) to it.
+        intents.ClearEnemyTurnIntentSequence();
+        co_await victory.RunPendingVictorySettlementFlow();
+    } else if (shots.ForcesTurnSwapAfterLastShot()) {
+        co_await enemyTurn.RunForcedEnemyTurnAfterPlayerShot();
+    }
 }
 
 eng::Routine PlayerShotFlow::RunShootEnemyFlow() {

@@ -3,6 +3,7 @@
 
 #include "core/Engine.h"
 #include "core/Format.h"
+#include "core/Log.h"
 #include "flow/AmmoSupplyFlow.h"
 #include "flow/FlowStage.h"
 #include "flow/VictorySettlementFlow.h"
@@ -107,7 +108,8 @@ eng::Routine ShotRoutine::RunShotGunShootFlow(ShotGunFireEffectContext context, 
     if (!firedAnyShell) shotGunDepletedAfterLastShot = !table.shotGunState || table.shotGunState->RemainingShellCount() <= 0;
     stage.ResetCameraLookAndRelease();
     stage.SetShotGunExternalControl(false);
-    if (firedAnyShell && shotGunDepletedAfterLastShot) co_await supply.RunResupplyAfterDepletion();
+    // A kill settles first: the next level brings its own box.
+    if (firedAnyShell && shotGunDepletedAfterLastShot && !victory.IsRequested()) co_await supply.RunResupplyAfterDepletion();
     stage.SetPlayerInputLocked(false);
     if (atPlayer) {
         GameEventBus::Publish(ShootPlayerCompletedEvent{});
@@ -132,7 +134,15 @@ eng::Routine ShotRoutine::WaitForPlayerHitScreenEffect(const bool& started, cons
         co_await eng::NextFrame();
     }
     if (!started) co_return;
-    while (!completed) co_await eng::NextFrame();
+    elapsed = 0.0f;
+    while (!completed && elapsed < settings.playerHitScreenEffectMaxWaitDuration) {
+        elapsed += eng::Time::DeltaTime();
+        co_await eng::NextFrame();
+    }
+    if (!completed)
+        eng::Log::Warning(eng::Format("Player hit screen effect did not complete within {0} s; the shot goes on without it.",
+                                      settings.playerHitScreenEffectMaxWaitDuration),
+                          &stage.Owner());
 }
 
 eng::Routine ShotRoutine::RunShootPlayerEjectPhase(eng::Transform* camera, ShotGunShellKind firedKind, bool moveToEjectPositionBeforeBolt,

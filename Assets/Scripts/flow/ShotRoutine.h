@@ -44,6 +44,8 @@ struct ShotSettings {
     float ejectShotGunReturnDuration = 0.45f;
 
     float playerHitScreenEffectStartGraceDuration = 0.2f;
+    // A hit screen effect that never reports its end (switched off mid-effect) holds the shot no longer.
+    float playerHitScreenEffectMaxWaitDuration = 5.0f;
 };
 
 class ShotRoutine {

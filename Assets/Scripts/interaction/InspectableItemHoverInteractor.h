@@ -45,6 +45,8 @@ public:
 
     IHoverableTarget* CurrentHover() const { return currentHover.Get(); }
     IFocusableTarget* CurrentFocus() const { return currentFocus.Get(); }
+    // A flow (reload, shot, shotgun move, input lock, enemy turn, reward panel) holds the table.
+    bool IsFlowBlocked() const;
 
     void HandleReloadStarted(const ReloadStartedEvent&);
     void HandlePlayerInputLockChanged(const PlayerInputLockChangedEvent& e);
@@ -66,7 +68,6 @@ protected:
     void OnDisable() override;
 
 private:
-    bool IsFlowBlocked() const;
     bool IsPointerOverUI();
     const eng::RaycastHit* FindHit(const eng::Camera& camera);
     eng::LayerMask InteractiveLayers() const;
