@@ -43,6 +43,8 @@ eng::Routine AmmoSupplyFlow::RunAmmoBoxSupplyFlow() {
 
 eng::Routine AmmoSupplyFlow::RunResupplyAfterDepletion() {
     co_await notifications.RunAmmoDepletedNotification();
+    // The notification hands input back; the action that emptied the shotgun still holds the table.
+    stage.SetPlayerInputLocked(true);
     co_await RunAmmoBoxSupplyFlow();
     stage.SetState(GameFlowState::Gameplay);
 }

@@ -61,7 +61,7 @@ public:
     eng::GameObject* SpawnedAmmoBox() const { return spawnedAmmoBox.Get(); }
 
     eng::Routine RunAmmoBoxSupplyFlow();
-    // An emptied shotgun: "Ammo depleted.", a new box, and the player may act again.
+    // An emptied shotgun: "Ammo depleted." and a new box, with input locked; the caller unlocks it.
     eng::Routine RunResupplyAfterDepletion();
     eng::Routine RunReloadFlow();
 

@@ -231,13 +231,13 @@ void GameFlowController::StartGameFlow(bool stopRunningRoutines) {
     ClearRoutineHandles();
     stage.KillActiveTween();
     GameEventBus::Publish(GameFlowStartedEvent{});
-    StartRoutine(RunGameFlow());
+    gameFlowRoutine = StartRoutine(RunGameFlow());
 }
 
 void GameFlowController::ClearRoutineHandles() {
     for (eng::RoutineHandle* handle : {&reloadRoutine, &shootPlayerRoutine, &shootEnemyRoutine, &revealCurrentShellRoutine,
                                        &revealCurrentShellConsumeWaitRoutine, &ejectCurrentShellConsumeWaitRoutine,
-                                       &ejectCurrentShellRoutine, &victorySettlementRoutine})
+                                       &ejectCurrentShellRoutine, &victorySettlementRoutine, &gameFlowRoutine})
         handle->Clear();
 }
 
@@ -254,8 +254,9 @@ void GameFlowController::HandleEnemySpawned(const EnemySpawnedEvent& event) { vi
 // ---------------------------------------------------------------------------------------------
 // Exclusivity and the action routines
 
+// The start routine and the first supply own the table as much as any action.
 bool GameFlowController::CanStartAction() const {
-    return !gameEnded && !victory.IsRunning() && !reloadRoutine && !shootPlayerRoutine && !shootEnemyRoutine &&
+    return !gameEnded && !victory.IsRunning() && !startGameFlowRunning && !gameFlowRoutine && !reloadRoutine && !shootPlayerRoutine && !shootEnemyRoutine &&
            !revealCurrentShellRoutine && !ejectCurrentShellRoutine;
 }
 

@@ -145,6 +145,7 @@ private:
     eng::RoutineHandle ejectCurrentShellConsumeWaitRoutine;
     eng::RoutineHandle ejectCurrentShellRoutine;
     eng::RoutineHandle victorySettlementRoutine;
+    eng::RoutineHandle gameFlowRoutine;  // the first supply of a game
 
     bool startGameFlowRunning = false;
     bool gameStartedFromStartScreen = false;
