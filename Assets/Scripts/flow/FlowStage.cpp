@@ -20,6 +20,7 @@ void FlowStage::CaptureRestingPoses() {
 }
 
 void FlowStage::SetPlayerInputLocked(bool locked) {
+    playerInputLocked = locked;
     GameEventBus::Publish(PlayerInputLockChangedEvent(locked));
     if (settings.cameraMovement) settings.cameraMovement->SetMovementLocked(locked);
     if (settings.cameraLook) settings.cameraLook->SetLookLocked(locked);

@@ -55,6 +55,7 @@ public:
     void SetRestingCameraPose(WorldPose pose) { restingCamera = pose; }
 
     void SetPlayerInputLocked(bool locked);
+    bool IsPlayerInputLocked() const { return playerInputLocked; }
     eng::Transform* CameraTransform() const;
     void SetCameraLookExternal(bool external);
     void ResetCameraLook();
@@ -91,6 +92,7 @@ private:
     FlowStageSettings& settings;
     const eng::Object& owner;
     GameFlowState state = GameFlowState::NotStarted;
+    bool playerInputLocked = false;
     WorldPose restingCamera;
     eng::Vec3 restingShotGunPosition{0.0f};
     eng::Quat restingShotGunRotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -255,9 +255,29 @@ void GameFlowController::HandleEnemySpawned(const EnemySpawnedEvent& event) { vi
 // Exclusivity and the action routines
 
 // The start routine and the first supply own the table as much as any action.
-bool GameFlowController::CanStartAction() const {
-    return !gameEnded && !victory.IsRunning() && !startGameFlowRunning && !gameFlowRoutine && !reloadRoutine && !shootPlayerRoutine && !shootEnemyRoutine &&
-           !revealCurrentShellRoutine && !ejectCurrentShellRoutine;
+bool GameFlowController::CanStartItemAction() const {
+    return !gameEnded && !victory.IsRunning() && !startGameFlowRunning && !gameFlowRoutine && !reloadRoutine &&
+           !shootPlayerRoutine && !shootEnemyRoutine && !revealCurrentShellRoutine && !ejectCurrentShellRoutine;
+}
+
+// Nothing else starts before a used item's effect: the player paid for it.
+bool GameFlowController::CanStartAction() const { return CanStartItemAction() && !IsItemEffectPending(); }
+
+bool GameFlowController::IsItemEffectPending() const {
+    return revealCurrentShellConsumeWaitRoutine || ejectCurrentShellConsumeWaitRoutine;
+}
+
+void GameFlowController::HoldTableForItem() {
+    stage.SetPlayerInputLocked(true);
+    stage.HideFocusActions();
+}
+
+// Hands input back unless something else holds the table (the item's flow unlocks it itself).
+void GameFlowController::ReleaseTableAfterItem() {
+    if (!stage.IsPlayerInputLocked() || gameEnded || startGameFlowRunning || gameFlowRoutine || IsActionFlowRunning() ||
+        IsItemEffectPending())
+        return;
+    stage.SetPlayerInputLocked(false);
 }
 
 bool GameFlowController::IsActionFlowRunning() const {
@@ -312,11 +332,14 @@ void GameFlowController::HandleFocusedTargetRemoved(const FocusedTargetRemovedEv
     UsableItem* item = ShellItemFlows::FindUsableItem(event.FocusTarget.GetObject());
     if (!item) return;
     RevealCurrentShellFlowAction action = RevealCurrentShellFlowAction::Reveal;
-    if (ShellItemFlows::TryGetRevealAction(item, action)) {
+    const bool reveals = ShellItemFlows::TryGetRevealAction(item, action);
+    const bool ejects = ShellItemFlows::EjectsCurrentShell(item);
+    if (reveals || ejects) HoldTableForItem();
+    if (reveals) {
         StopRoutine(revealCurrentShellConsumeWaitRoutine);
         revealCurrentShellConsumeWaitRoutine = StartRoutine(WaitForRevealCurrentShellItemConsumed(item, action));
     }
-    if (ShellItemFlows::EjectsCurrentShell(item)) {
+    if (ejects) {
         StopRoutine(ejectCurrentShellConsumeWaitRoutine);
         ejectCurrentShellConsumeWaitRoutine = StartRoutine(WaitForEjectCurrentShellItemConsumed(item));
     }
@@ -326,32 +349,36 @@ eng::Routine GameFlowController::WaitForRevealCurrentShellItemConsumed(eng::Ref<
     co_await items.WaitForItemDissolve(item);
     revealCurrentShellConsumeWaitRoutine.Clear();
     StartRevealCurrentShellFlow(action);
+    ReleaseTableAfterItem();
 }
 
 eng::Routine GameFlowController::WaitForEjectCurrentShellItemConsumed(eng::Ref<UsableItem> item) {
     co_await items.WaitForItemDissolve(item);
     ejectCurrentShellConsumeWaitRoutine.Clear();
     StartEjectCurrentShellFlow();
+    ReleaseTableAfterItem();
 }
 
 void GameFlowController::StartRevealCurrentShellFlow(RevealCurrentShellFlowAction action) {
-    if (!CanStartAction()) return;
+    if (!CanStartItemAction()) return;
     items.SetRevealAction(action);
     revealCurrentShellRoutine = StartRoutine(RunRevealCurrentShellFlow());
 }
 
 void GameFlowController::StartEjectCurrentShellFlow() {
-    if (CanStartAction()) ejectCurrentShellRoutine = StartRoutine(RunEjectCurrentShellFlow());
+    if (CanStartItemAction()) ejectCurrentShellRoutine = StartRoutine(RunEjectCurrentShellFlow());
 }
 
 eng::Routine GameFlowController::RunRevealCurrentShellFlow() {
     co_await items.RunRevealCurrentShellFlow();
     revealCurrentShellRoutine.Clear();
+    ReleaseTableAfterItem();
 }
 
 eng::Routine GameFlowController::RunEjectCurrentShellFlow() {
     co_await items.RunEjectCurrentShellFlow();
     ejectCurrentShellRoutine.Clear();
+    ReleaseTableAfterItem();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -104,7 +104,12 @@ private:
     eng::Routine RunGameFlow();
 
     // The action routines: each clears its own handle when it ends.
+    bool CanStartItemAction() const;
     bool CanStartAction() const;
+    // A used item's effect waits for its dissolve; meanwhile the table is held for it.
+    bool IsItemEffectPending() const;
+    void HoldTableForItem();
+    void ReleaseTableAfterItem();
     eng::Routine RunReloadFlow();
     eng::Routine RunShootPlayerFlow();
     eng::Routine RunShootEnemyFlow();
