@@ -122,8 +122,13 @@ eng::Routine FlowStage::TweenShotGunTransform(ShotGunMovePurpose purpose, eng::V
     eng::Ref<eng::Transform> gun = settings.shotGun;
     if (!gun) co_return;
     GameEventBus::Publish(ShotGunMoveStartedEvent(gun, purpose, gun->Position(), position, duration));
+    // Published however the move ends: completed, killed, or its routine stopped.
+    struct CompletedOnExit {
+        eng::Ref<eng::Transform> gun;
+        ShotGunMovePurpose purpose;
+        ~CompletedOnExit() { GameEventBus::Publish(ShotGunMoveCompletedEvent(gun, purpose)); }
+    } completed{gun, purpose};
     co_await TweenTransform(gun, position, rotation, scale, duration, true, curve);
-    GameEventBus::Publish(ShotGunMoveCompletedEvent(gun, purpose));
 }
 
 eng::Routine FlowStage::TweenShotGunToPose(ShotGunMovePurpose purpose, const TransformPose& pose, const eng::EaseCurve* curve) {
@@ -132,6 +137,15 @@ eng::Routine FlowStage::TweenShotGunToPose(ShotGunMovePurpose purpose, const Tra
 
 eng::Routine FlowStage::ReturnShotGunToRest(ShotGunMovePurpose purpose, float duration, const eng::EaseCurve* curve) {
     co_await TweenShotGunTransform(purpose, restingShotGunPosition, restingShotGunRotation, restingShotGunScale, duration, curve);
+}
+
+void FlowStage::SnapToRestingPoses() {
+    if (eng::Transform* camera = CameraTransform()) camera->SetPositionAndRotation(restingCamera.position, restingCamera.rotation);
+    if (eng::Transform* gun = settings.shotGun.Get()) {
+        eng::Tweens().KillTweensOf(*gun);
+        gun->SetPositionAndRotation(restingShotGunPosition, restingShotGunRotation);
+        gun->SetLocalScale(restingShotGunScale);
+    }
 }
 
 void FlowStage::KillActiveTween() {

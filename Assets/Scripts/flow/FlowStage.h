@@ -84,6 +84,8 @@ public:
     eng::Routine TweenShotGunToPose(ShotGunMovePurpose purpose, const TransformPose& pose, const eng::EaseCurve* curve);
     eng::Routine ReturnShotGunToRest(ShotGunMovePurpose purpose, float duration, const eng::EaseCurve* curve);
     void KillActiveTween();
+    // Camera and shotgun straight back to rest, their moves cut short.
+    void SnapToRestingPoses();
 
     void LogShellInventory(const std::string& message) const;
     const eng::Object& Owner() const { return owner; }

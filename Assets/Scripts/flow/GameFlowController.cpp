@@ -225,13 +225,24 @@ eng::Routine GameFlowController::RunStartGameFlow() {
 // The game routine
 
 void GameFlowController::StartGameFlow(bool stopRunningRoutines) {
+    const bool interrupted = stopRunningRoutines && IsActionFlowRunning();
     if (stopRunningRoutines) StopAllRoutines();
+    if (interrupted) ReleaseTableAfterInterruption();
     victory.Reset();
     gameEnded = false;
     ClearRoutineHandles();
     stage.KillActiveTween();
     GameEventBus::Publish(GameFlowStartedEvent{});
     gameFlowRoutine = StartRoutine(RunGameFlow());
+}
+
+// A restart cut an action short: the camera and the shotgun go back to rest and to the player.
+void GameFlowController::ReleaseTableAfterInterruption() {
+    stage.KillActiveTween();
+    stage.HideFocusActions();
+    stage.SnapToRestingPoses();
+    stage.ResetCameraLookAndRelease();
+    stage.SetShotGunExternalControl(false);
 }
 
 void GameFlowController::ClearRoutineHandles() {

@@ -100,6 +100,7 @@ private:
     void QuitGame();
     void StartGameFlow(bool stopRunningRoutines);
     void ClearRoutineHandles();
+    void ReleaseTableAfterInterruption();
     eng::Routine RunStartGameFlow();
     eng::Routine RunGameFlow();
 

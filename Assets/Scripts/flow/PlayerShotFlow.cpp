@@ -9,8 +9,9 @@
 #include "flow/VictorySettlementFlow.h"
 #include "run/GameGlobalManager.h"
 
+// The run state is held as a Ref and tested after every wait: it may be gone by then.
 eng::Routine PlayerShotFlow::RunShootPlayerFlow() {
-    GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
+    eng::Ref<GameGlobalManager> run = eng::FindFirst<GameGlobalManager>();
     const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
     co_await shots.RunShotGunShootFlow(ShotGunFireEffectContext::PlayerShootsPlayer, burst);
     if (victory.IsRequested()) {
@@ -25,7 +26,7 @@ eng::Routine PlayerShotFlow::RunShootPlayerFlow() {
 eng::Routine PlayerShotFlow::RunShootEnemyFlow() {
     co_await shots.ReturnCameraToInitialPoseBeforePlayerShot();
 
-    GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
+    eng::Ref<GameGlobalManager> run = eng::FindFirst<GameGlobalManager>();
     const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
     co_await shots.RunShotGunShootFlow(ShotGunFireEffectContext::PlayerShootsEnemy, burst);
 

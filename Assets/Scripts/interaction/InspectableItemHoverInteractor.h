@@ -56,6 +56,11 @@ public:
     void HandleShootPlayerStarted(const ShootPlayerStartedEvent&) { BlockForShot(); }
     void HandleShootEnemyStarted(const ShootEnemyStartedEvent&) { BlockForShot(); }
     void HandleReloadCompleted(const ReloadCompletedEvent&) { reloadInteractionBlocked = false; }
+    // A shot that fired nothing has no eject return: its end lifts the block too.
+    void HandleShootPlayerCompleted(const ShootPlayerCompletedEvent&) { shootInteractionBlocked = false; }
+    void HandleShootEnemyCompleted(const ShootEnemyCompletedEvent&) { shootInteractionBlocked = false; }
+    // A new game has nothing in flight, even when it cut a reload or a shot short.
+    void HandleGameFlowStarted(const GameFlowStartedEvent&) { reloadInteractionBlocked = shootInteractionBlocked = false; }
     void HandleShotGunMoveStarted(const ShotGunMoveStartedEvent&);
     void HandleShotGunMoveCompleted(const ShotGunMoveCompletedEvent& e);
     void HandleRoguelikeRewardChoicePanelVisibilityChanged(const RoguelikeRewardChoicePanelVisibilityChangedEvent& e);
@@ -114,4 +119,7 @@ private:
     EventSubscription shotGunMoveCompletedSubscription;
     EventSubscription roguelikeRewardPanelVisibilitySubscription;
     EventSubscription enemyTurnIntentSequenceExecutionSubscription;
+    EventSubscription shootPlayerCompletedSubscription;
+    EventSubscription shootEnemyCompletedSubscription;
+    EventSubscription gameFlowStartedSubscription;
 };
