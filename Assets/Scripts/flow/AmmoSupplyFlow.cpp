@@ -42,10 +42,10 @@ eng::Routine AmmoSupplyFlow::RunAmmoBoxSupplyFlow() {
 }
 
 eng::Routine AmmoSupplyFlow::RunResupplyAfterDepletion() {
-    co_await notifications.RunAmmoDepletedNotification();
-    // The notification hands input back; the action that emptied the shotgun still holds the table.
-    stage.SetPlayerInputLocked(true);
+    // The action that emptied the shotgun still holds the table: input stays locked through the box.
+    co_await notifications.RunAmmoDepletedNotification(false);
     co_await RunAmmoBoxSupplyFlow();
+    stage.SetCameraLookExternal(false);
     stage.SetState(GameFlowState::Gameplay);
 }
 

@@ -5,7 +5,7 @@
 #include "flow/FlowStage.h"
 #include "screens/NotificationScreenController.h"
 
-eng::Routine FlowNotifications::RunNotificationFlow(NotificationMessageKind kind, std::string message) {
+eng::Routine FlowNotifications::RunNotificationFlow(NotificationMessageKind kind, std::string message, bool handBackInput) {
     GameEventBus::Publish(NotificationFlowStartedEvent(kind, message));
     eng::Transform* camera = stage.CameraTransform();
     if (!camera) {
@@ -21,15 +21,17 @@ eng::Routine FlowNotifications::RunNotificationFlow(NotificationMessageKind kind
         if (settings.returnCameraAfterNotification)
             co_await stage.TweenCamera(camera, returnPose, settings.notificationCameraReturnDuration,
                                        &settings.notificationCamera.transitionCurve);
-        stage.SetCameraLookExternal(false);
-        stage.SetPlayerInputLocked(false);
+        if (handBackInput) {
+            stage.SetCameraLookExternal(false);
+            stage.SetPlayerInputLocked(false);
+        }
     }
     RestoreRegularNotification();
     GameEventBus::Publish(NotificationFlowCompletedEvent(kind, message));
 }
 
-eng::Routine FlowNotifications::RunAmmoDepletedNotification() {
-    co_await RunNotificationFlow(NotificationMessageKind::AmmoDepleted, settings.ammoDepletedNotificationMessage);
+eng::Routine FlowNotifications::RunAmmoDepletedNotification(bool handBackInput) {
+    co_await RunNotificationFlow(NotificationMessageKind::AmmoDepleted, settings.ammoDepletedNotificationMessage, handBackInput);
 }
 
 eng::Routine FlowNotifications::RunEnemyTurnNotification() {

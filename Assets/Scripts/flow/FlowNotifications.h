@@ -26,8 +26,9 @@ class FlowNotifications {
 public:
     FlowNotifications(const NotificationFlowSettings& settings, FlowStage& stage) : settings(settings), stage(stage) {}
 
-    eng::Routine RunNotificationFlow(NotificationMessageKind kind, std::string message);
-    eng::Routine RunAmmoDepletedNotification();
+    // `handBackInput` false: the caller still holds the table and releases input and look itself.
+    eng::Routine RunNotificationFlow(NotificationMessageKind kind, std::string message, bool handBackInput = true);
+    eng::Routine RunAmmoDepletedNotification(bool handBackInput);
     eng::Routine RunEnemyTurnNotification();
     eng::Routine RunPlayerTurnNotification();
 
