@@ -37,8 +37,7 @@ eng::Routine EnemyTurnFlow::RunEnemyTurnShotFlow() {
             break;  // normal end
         }
         if (victory.IsRequested()) {
-            intents.ClearEnemyTurnIntentSequence();
-            co_await victory.RunPendingVictorySettlementFlow();
+            co_await victory.RunSettlementAfterKill();
             co_return;
         }
         if (!CanEnemyContinueShooting()) {
@@ -55,8 +54,7 @@ eng::Routine EnemyTurnFlow::RunEnemyTurnShotFlow() {
         }
 
         if (victory.IsRequested()) {
-            intents.ClearEnemyTurnIntentSequence();
-            co_await victory.RunPendingVictorySettlementFlow();
+            co_await victory.RunSettlementAfterKill();
             co_return;
         }
         if (shots.IsShotGunDepletedAfterLastShot()) {

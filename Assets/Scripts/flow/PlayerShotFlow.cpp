@@ -9,15 +9,17 @@
 #include "flow/VictorySettlementFlow.h"
 #include "run/GameGlobalManager.h"
 
-// The run state is held as a Ref and tested after every wait: it may be gone by then.
+namespace {
+
+int ConsumeBurstCount(GameGlobalManager* run) { return run ? run->ConsumePlayerNextShotBurstCount() : 1; }
+
+}  // namespace
+
 eng::Routine PlayerShotFlow::RunShootPlayerFlow() {
-    eng::Ref<GameGlobalManager> run = eng::FindFirst<GameGlobalManager>();
-    const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
+    const int burst = ConsumeBurstCount(eng::FindFirst<GameGlobalManager>());
     co_await shots.RunShotGunShootFlow(ShotGunFireEffectContext::PlayerShootsPlayer, burst);
     if (victory.IsRequested()) {
-        // The shot routine left the settlement (and the new box) to it.
-        intents.ClearEnemyTurnIntentSequence();
-        co_await victory.RunPendingVictorySettlementFlow();
+        co_await victory.RunSettlementAfterKill();  // the shot routine left the new box to it
     } else if (shots.ForcesTurnSwapAfterLastShot()) {
         co_await enemyTurn.RunForcedEnemyTurnAfterPlayerShot();
     }
@@ -25,14 +27,11 @@ eng::Routine PlayerShotFlow::RunShootPlayerFlow() {
 
 eng::Routine PlayerShotFlow::RunShootEnemyFlow() {
     co_await shots.ReturnCameraToInitialPoseBeforePlayerShot();
-
+    // A Ref, tested after the wait: the run state may be gone by the end of the shot.
     eng::Ref<GameGlobalManager> run = eng::FindFirst<GameGlobalManager>();
-    const int burst = run ? run->ConsumePlayerNextShotBurstCount() : 1;
-    co_await shots.RunShotGunShootFlow(ShotGunFireEffectContext::PlayerShootsEnemy, burst);
-
+    co_await shots.RunShotGunShootFlow(ShotGunFireEffectContext::PlayerShootsEnemy, ConsumeBurstCount(run.Get()));
     if (victory.IsRequested()) {
-        intents.ClearEnemyTurnIntentSequence();
-        co_await victory.RunPendingVictorySettlementFlow();
+        co_await victory.RunSettlementAfterKill();
     } else if (shots.ForcesTurnSwapAfterLastShot()) {
         co_await enemyTurn.RunForcedEnemyTurnAfterPlayerShot();  // a pending skip stays pending
     } else if (!intents.Settings().enemyActsAfterPlayerShootsEnemy || shots.IsShotGunDepletedAfterLastShot()) {

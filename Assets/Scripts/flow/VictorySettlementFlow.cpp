@@ -20,6 +20,11 @@ eng::Routine VictorySettlementFlow::RunPendingVictorySettlementFlow() {
     co_await RunVictorySettlementFlow();
 }
 
+eng::Routine VictorySettlementFlow::RunSettlementAfterKill() {
+    intents.ClearEnemyTurnIntentSequence();
+    co_await RunPendingVictorySettlementFlow();
+}
+
 eng::Routine VictorySettlementFlow::RunVictorySettlementFlow() {
     if (victorySettlementRunning) co_return;
     victorySettlementRunning = true;

@@ -44,6 +44,8 @@ public:
     }
 
     eng::Routine RunPendingVictorySettlementFlow();
+    // After a shot that killed the enemy: its announced intents go, the settlement runs.
+    eng::Routine RunSettlementAfterKill();
 
     // The current level's enemy sits at the table, spawned if the scene has none.
     void EnsureCurrentEnemy();
