@@ -371,32 +371,32 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
     // Looking at the notification screen from in front of it, over the ammo box.
     const Vec3 screenFront = eng::Euler(ScreenEuler) * Vec3(0.0f, 0.0f, -1.0f);
     const Vec3 notificationCamera = ScreenPosition + 0.7f * screenFront + Vec3(0.0f, 0.18f, 0.0f);
-    flow->notificationCameraPosition = notificationCamera;
-    flow->notificationCameraEulerAngles = LookEuler(notificationCamera, ScreenPosition);
-    flow->revealCurrentShellCameraPosition = notificationCamera;
-    flow->revealCurrentShellCameraEulerAngles = LookEuler(notificationCamera, ScreenPosition);
+    flow->notificationCamera.position = notificationCamera;
+    flow->notificationCamera.eulerAngles = LookEuler(notificationCamera, ScreenPosition);
+    flow->revealCurrentShellCamera.position = notificationCamera;
+    flow->revealCurrentShellCamera.eulerAngles = LookEuler(notificationCamera, ScreenPosition);
 
     // The shotgun raised before the camera to be loaded, the box beside it.
-    flow->shotGunReloadPosition = {0.08f, 1.02f, -0.66f};
-    flow->shotGunReloadEulerAngles = {-10.0f, -70.0f, 0.0f};
-    flow->ammoBoxReloadPosition = {-0.26f, 0.9f, -0.6f};
-    flow->ammoBoxReloadEulerAngles = {30.0f, 0.0f, 0.0f};
+    flow->shotGunReload.position = {0.08f, 1.02f, -0.66f};
+    flow->shotGunReload.eulerAngles = {-10.0f, -70.0f, 0.0f};
+    flow->ammoBoxReload.position = {-0.26f, 0.9f, -0.6f};
+    flow->ammoBoxReload.eulerAngles = {30.0f, 0.0f, 0.0f};
 
     // Camera-local poses of the player's shots and ejects.
-    flow->shotGunShootEnemyCameraPosition = {0.12f, -0.16f, 0.42f};
-    flow->shotGunShootPlayerCameraPosition = {0.0f, -0.06f, 0.72f};
-    flow->shotGunShootPlayerCameraEulerAngles = {0.0f, 180.0f, 0.0f};
-    flow->shotGunEjectCameraPosition = {0.16f, -0.18f, 0.5f};
-    flow->shotGunEjectCameraEulerAngles = {0.0f, -35.0f, -25.0f};
+    flow->shotGunShootEnemyCamera.position = {0.12f, -0.16f, 0.42f};
+    flow->shotGunShootPlayerCamera.position = {0.0f, -0.06f, 0.72f};
+    flow->shotGunShootPlayerCamera.eulerAngles = {0.0f, 180.0f, 0.0f};
+    flow->shotGunEjectCamera.position = {0.16f, -0.18f, 0.5f};
+    flow->shotGunEjectCamera.eulerAngles = {0.0f, -35.0f, -25.0f};
 
     // The enemy's shots, in the world.
     const Vec3 enemyFace = EnemySeat + Vec3(0.0f, 1.05f, 0.0f);
-    flow->enemyShootPlayerShotGunWorldPosition = {0.0f, 1.12f, 0.62f};
-    flow->enemyShootPlayerShotGunWorldEulerAngles = {0.0f, 180.0f, 0.0f};
-    flow->enemyShootEnemyShotGunWorldPosition = enemyFace - Vec3(0.0f, 0.05f, 0.55f);
-    flow->enemyShootEnemyShotGunWorldEulerAngles = {-5.0f, 0.0f, 0.0f};
-    flow->enemyShotGunEjectWorldPosition = {0.18f, 1.0f, 0.62f};
-    flow->enemyShotGunEjectWorldEulerAngles = {0.0f, 150.0f, 25.0f};
+    flow->enemyShootPlayerShotGunWorld.position = {0.0f, 1.12f, 0.62f};
+    flow->enemyShootPlayerShotGunWorld.eulerAngles = {0.0f, 180.0f, 0.0f};
+    flow->enemyShootEnemyShotGunWorld.position = enemyFace - Vec3(0.0f, 0.05f, 0.55f);
+    flow->enemyShootEnemyShotGunWorld.eulerAngles = {-5.0f, 0.0f, 0.0f};
+    flow->enemyShotGunEjectWorld.position = {0.18f, 1.0f, 0.62f};
+    flow->enemyShotGunEjectWorld.eulerAngles = {0.0f, 150.0f, 25.0f};
 
     flow->startGameUIRoot = panels.startScreen;
     flow->startGameButton = panels.startButton;

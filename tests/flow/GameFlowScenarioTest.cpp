@@ -1,8 +1,5 @@
 #include "TableFlowTest.h"
 
-#include "interaction/FocusableObject.h"
-#include "items/UsableItem.h"
-#include "items/UsableItemCatalog.h"
 
 namespace {
 
@@ -202,21 +199,8 @@ TEST_F(GameFlowScenarioTest, OnlyOneActionRunsAtATime) {
 class ItemFlowTest : public TableFlowTest {
 protected:
     UsableItem* UseItem(UsableItem::ItemEffect effect) {
-        UsableItem* item = nullptr;
-        for (UsableItem* candidate : UsableItemCatalog::CreateTemplates())
-            if (candidate->effects == effect) item = candidate;
-        EXPECT_NE(item, nullptr);
-        eng::GameObject* copy = eng::Instantiate(item->GetGameObject());
-        copy->GetTransform().SetPosition({0.0f, 0.8f, -0.4f});
-        auto* used = copy->GetComponent<UsableItem>();
-        used->MarkPurchased();
-        copy->GetComponent<FocusableObject>()->SetFocused(true);
-        StepSeconds(0.6f);
-        EXPECT_TRUE(copy->GetComponent<FocusableObject>()->IsFocused());
-        events.Clear();
-        Press(UseFocusedItemButtonClickedEvent{});
-        EXPECT_EQ(events.Count("UsableItemUsedEvent"), 1);
-        // The player may act while the item dissolves; the flow's part comes after.
+        UsableItem* used = UseItemFromFocus(effect);
+        // The flow's part comes after the item's dissolve.
         StepSeconds(2.0f);
         return used;
     }

@@ -7,6 +7,9 @@
 #include "EngineTest.h"
 #include "EventLog.h"
 #include "flow/GameFlowController.h"
+#include "interaction/FocusableObject.h"
+#include "items/UsableItem.h"
+#include "items/UsableItemCatalog.h"
 #include "run/GameGlobalManager.h"
 #include "shotgun/ShotGunState.h"
 #include "TableScene.h"
@@ -50,6 +53,25 @@ protected:
         events.Clear();
     }
     void Press(const auto& buttonEvent) { GameEventBus::Publish(buttonEvent); }
+    // A bought item with this one effect, held in focus and used; returns as its dissolve begins.
+    UsableItem* UseItemFromFocus(UsableItem::ItemEffect effect) {
+        UsableItem* item = nullptr;
+        for (UsableItem* candidate : UsableItemCatalog::CreateTemplates())
+            if (candidate->effects == effect) item = candidate;
+        EXPECT_NE(item, nullptr);
+        if (!item) return nullptr;
+        eng::GameObject* copy = eng::Instantiate(item->GetGameObject());
+        copy->GetTransform().SetPosition({0.0f, 0.8f, -0.4f});
+        auto* used = copy->GetComponent<UsableItem>();
+        used->MarkPurchased();
+        copy->GetComponent<FocusableObject>()->SetFocused(true);
+        StepSeconds(0.6f);
+        EXPECT_TRUE(copy->GetComponent<FocusableObject>()->IsFocused());
+        events.Clear();
+        Press(UseFocusedItemButtonClickedEvent{});
+        EXPECT_EQ(events.Count("UsableItemUsedEvent"), 1);
+        return used;
+    }
 
     // The record types in publish order.
     std::vector<std::string> Types() const { return events.Types(); }

@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                   FocusOnBlock::Dropped},
         BlockCase{"ShootEnemy", Send(ShootEnemyStartedEvent{}), Send(MoveCompleted(ShotGunMovePurpose::EjectReturn)),
                   FocusOnBlock::Dropped},
+        // A shot that fired nothing has no eject return; its end lifts the block.
+        BlockCase{"EmptyShootPlayer", Send(ShootPlayerStartedEvent{}), Send(ShootPlayerCompletedEvent{}), FocusOnBlock::Dropped},
+        BlockCase{"EmptyShootEnemy", Send(ShootEnemyStartedEvent{}), Send(ShootEnemyCompletedEvent{}), FocusOnBlock::Dropped},
+        // A restart cuts a reload or a shot short; the new game lifts their blocks.
+        BlockCase{"ReloadCutShort", Send(ReloadStartedEvent{}), Send(GameFlowStartedEvent{}), FocusOnBlock::SentBack},
+        BlockCase{"ShotCutShort", Send(ShootEnemyStartedEvent{}), Send(GameFlowStartedEvent{}), FocusOnBlock::Dropped},
         BlockCase{"ShotGunMove", Send(MoveStarted()), Send(MoveCompleted(ShotGunMovePurpose::ReloadMove)), FocusOnBlock::Kept},
         BlockCase{"RewardPanel", Send(RoguelikeRewardChoicePanelVisibilityChangedEvent(true)),
                   Send(RoguelikeRewardChoicePanelVisibilityChangedEvent(false)), FocusOnBlock::SentBack},

@@ -1,24 +1,21 @@
-// Creation, the start screen, the game routine, input locking, action exclusivity, the end of
-// the game and the transform movements every flow uses.
+// Creation, the start screen, the game routine, action exclusivity, the routines' handles and the
+// end of the game; the flows themselves are the collaborators beside this file.
 #include "flow/GameFlowController.h"
 
-#include "props/AmmoBoxAnimator.h"
-#include "shotgun/BulletSpawner.h"
+#include "camera/LimitedCameraLook.h"
+#include "camera/WASDCameraMovement.h"
+#include "core/Engine.h"
 #include "enemy/EnemyAnimationController.h"
 #include "interaction/FocusableObject.h"
-#include "run/GameGlobalManager.h"
 #include "interaction/InteractionUIController.h"
-#include "camera/LimitedCameraLook.h"
+#include "items/UsableItem.h"
 #include "screens/MainPanelView.h"
 #include "screens/NotificationScreenController.h"
+#include "shotgun/BulletSpawner.h"
 #include "shotgun/ShotGunReloadAnimator.h"
 #include "shotgun/ShotGunShootEnemyAnimator.h"
 #include "shotgun/ShotGunShootPlayerAnimator.h"
 #include "shotgun/ShotGunState.h"
-#include "camera/WASDCameraMovement.h"
-#include "core/Engine.h"
-#include "core/Log.h"
-#include "tween/TweenSystem.h"
 #include "ui/Button.h"
 
 namespace {
@@ -34,20 +31,16 @@ bool IsExitButtonName(const std::string& name) {
 
 }  // namespace
 
-const char* ToString(GameFlowController::GameFlowState state) {
-    using S = GameFlowController::GameFlowState;
-    switch (state) {
-        case S::NotStarted: return "NotStarted";
-        case S::InputLocked: return "InputLocked";
-        case S::AmmoBoxFalling: return "AmmoBoxFalling";
-        case S::SpawningBullets: return "SpawningBullets";
-        case S::OpeningAmmoBox: return "OpeningAmmoBox";
-        case S::Gameplay: return "Gameplay";
-        case S::VictorySettlement: return "VictorySettlement";
-        case S::NextLevelTransition: return "NextLevelTransition";
-    }
-    return "Unknown";
-}
+GameFlowController::GameFlowController(const GameFlowController& other)
+    : eng::ComponentBase<GameFlowController>(other),
+      FlowStageSettings(other),
+      NotificationFlowSettings(other),
+      AmmoSupplySettings(other),
+      ShotSettings(other),
+      EnemyTurnSettings(other),
+      RevealShellSettings(other),
+      VictorySettings(other),
+      StartScreenSettings(other) {}
 
 // ---------------------------------------------------------------------------------------------
 // Creation and activation
@@ -108,15 +101,7 @@ void GameFlowController::Awake() {
         ensure(shotGunShootEnemyAnimator);
     }
 
-    if (eng::Transform* camera = CameraTransform()) {
-        initialCameraPosition = camera->Position();
-        initialCameraRotation = camera->Rotation();
-    }
-    if (shotGun) {
-        initialShotGunPosition = shotGun->Position();
-        initialShotGunRotation = shotGun->Rotation();
-        initialShotGunScale = shotGun->LocalScale();
-    }
+    stage.CaptureRestingPoses();
 }
 
 void GameFlowController::OnEnable() {
@@ -147,15 +132,13 @@ void GameFlowController::OnDisable() {
     characterDiedSubscription.Dispose();
     enemySpawnedSubscription.Dispose();
     gameEndedSubscription.Dispose();
-    activeTransformTween.Kill();
-    activeTransformTween = {};
+    stage.KillActiveTween();
 }
 
 void GameFlowController::Start() {
     SetUpInitialView();
     if (!startFlowOnStart) return;
-    const bool useStartScreen = useStartGameFlow && (startGameUIRoot || startGameButton);
-    if (useStartScreen) {
+    if (UsesStartScreen()) {
         StartStartGameFlow();
     } else {
         StartGameFlow(true);
@@ -165,18 +148,19 @@ void GameFlowController::Start() {
 // ---------------------------------------------------------------------------------------------
 // Start screen
 
+bool GameFlowController::UsesStartScreen() const { return useStartGameFlow && (startGameUIRoot || startGameButton); }
+
 void GameFlowController::SetUpInitialView() {
-    const bool useStartScreen = useStartGameFlow && (startGameUIRoot || startGameButton);
-    if (!useStartScreen) {
+    if (!UsesStartScreen()) {
         SetStartScreenVisible(false);
         SetMainPanelVisible(true);
         return;
     }
     SetStartScreenVisible(true);
     SetMainPanelVisible(false);
-    eng::Transform* camera = CameraTransform();
+    eng::Transform* camera = stage.CameraTransform();
     if (camera && startGameCameraPose) {
-        SetCameraLookExternal(true);
+        stage.SetCameraLookExternal(true);
         camera->SetPositionAndRotation(startGameCameraPose->Position(), startGameCameraPose->Rotation());
     }
 }
@@ -207,10 +191,10 @@ void GameFlowController::QuitGame() { eng::Application::Quit(); }
 
 void GameFlowController::StartStartGameFlow() {
     if (gameStartedFromStartScreen || startGameFlowRunning) return;
-    SetPlayerInputLocked(true);
+    stage.SetPlayerInputLocked(true);
     SetStartScreenVisible(true);
     SetMainPanelVisible(false);
-    SetCameraLookExternal(true);
+    stage.SetCameraLookExternal(true);
 }
 
 void GameFlowController::BeginGameFromStartScreen() {
@@ -220,17 +204,15 @@ void GameFlowController::BeginGameFromStartScreen() {
 
 eng::Routine GameFlowController::RunStartGameFlow() {
     startGameFlowRunning = true;
-    SetPlayerInputLocked(true);
+    stage.SetPlayerInputLocked(true);
     SetStartScreenVisible(false);
-    if (eng::Transform* camera = CameraTransform()) {
-        SetCameraLookExternal(true);
-        Pose pose{initialCameraPosition, initialCameraRotation};
+    if (eng::Transform* camera = stage.CameraTransform()) {
+        stage.SetCameraLookExternal(true);
+        WorldPose pose = stage.RestingCameraPose();
         if (defaultGameCameraPose) pose = {defaultGameCameraPose->Position(), defaultGameCameraPose->Rotation()};
-        co_await TweenTransform(camera, pose.position, pose.rotation, eng::Vec3(1.0f), startGameCameraMoveDuration, false,
-                                &startGameCameraMoveCurve);
-        initialCameraPosition = pose.position;
-        initialCameraRotation = pose.rotation;
-        ResetCameraLookAndRelease();
+        co_await stage.TweenCamera(camera, pose, startGameCameraMoveDuration, &startGameCameraMoveCurve);
+        stage.SetRestingCameraPose(pose);
+        stage.ResetCameraLookAndRelease();
     }
     SetMainPanelVisible(true);
     startGameFlowRunning = false;
@@ -243,91 +225,75 @@ eng::Routine GameFlowController::RunStartGameFlow() {
 // The game routine
 
 void GameFlowController::StartGameFlow(bool stopRunningRoutines) {
+    const bool interrupted = stopRunningRoutines && IsActionFlowRunning();
     if (stopRunningRoutines) StopAllRoutines();
-    victorySettlementRunning = false;
-    victorySettlementRequested = false;
+    if (interrupted) ReleaseTableAfterInterruption();
+    victory.Reset();
     gameEnded = false;
+    ClearRoutineHandles();
+    stage.KillActiveTween();
+    GameEventBus::Publish(GameFlowStartedEvent{});
+    gameFlowRoutine = StartRoutine(RunGameFlow());
+}
+
+// A restart cut an action short: the camera and the shotgun go back to rest and to the player.
+void GameFlowController::ReleaseTableAfterInterruption() {
+    stage.KillActiveTween();
+    stage.HideFocusActions();
+    stage.SnapToRestingPoses();
+    stage.ResetCameraLookAndRelease();
+    stage.SetShotGunExternalControl(false);
+}
+
+void GameFlowController::ClearRoutineHandles() {
     for (eng::RoutineHandle* handle : {&reloadRoutine, &shootPlayerRoutine, &shootEnemyRoutine, &revealCurrentShellRoutine,
                                        &revealCurrentShellConsumeWaitRoutine, &ejectCurrentShellConsumeWaitRoutine,
-                                       &ejectCurrentShellRoutine, &victorySettlementRoutine})
+                                       &ejectCurrentShellRoutine, &victorySettlementRoutine, &gameFlowRoutine})
         handle->Clear();
-    activeTransformTween.Kill();
-    activeTransformTween = {};
-    GameEventBus::Publish(GameFlowStartedEvent{});
-    StartRoutine(RunGameFlow());
 }
 
 eng::Routine GameFlowController::RunGameFlow() {
-    SetPlayerInputLocked(true);
-    if (!currentEnemyAnimation) currentEnemyAnimation = eng::FindFirst<EnemyAnimationController>();
-    if (!currentEnemyAnimation) {
-        GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
-        SpawnNextEnemy(run ? run->CurrentLevel() : 1);
-        if (run) run->RestoreCharacterHealth(GameCharacter::Enemy);
-    }
-    co_await RunAmmoBoxSupplyFlow();
-    state = GameFlowState::Gameplay;
-    SetPlayerInputLocked(false);
+    stage.SetPlayerInputLocked(true);
+    victory.EnsureCurrentEnemy();
+    co_await supply.RunAmmoBoxSupplyFlow();
+    stage.SetState(GameFlowState::Gameplay);
+    stage.SetPlayerInputLocked(false);
 }
 
-void GameFlowController::SpawnNextEnemy(int level) {
-    currentEnemyAnimation = nullptr;
-    GameEventBus::Publish(EnemySpawnRequestedEvent(level, enemySpawnParent));
-    if (!currentEnemyAnimation) currentEnemyAnimation = eng::FindFirst<EnemyAnimationController>();
-}
-
-void GameFlowController::HandleEnemySpawned(const EnemySpawnedEvent& event) {
-    if (eng::GameObject* enemy = event.Enemy.Get()) {
-        currentEnemyAnimation = enemy->GetComponent<EnemyAnimationController>();
-        if (!currentEnemyAnimation) currentEnemyAnimation = enemy->GetComponentInChildren<EnemyAnimationController>(true);
-    } else {
-        currentEnemyAnimation = eng::FindFirst<EnemyAnimationController>();
-    }
-}
+void GameFlowController::HandleEnemySpawned(const EnemySpawnedEvent& event) { victory.RememberSpawnedEnemy(event); }
 
 // ---------------------------------------------------------------------------------------------
-// Input, camera and exclusivity
+// Exclusivity and the action routines
 
-void GameFlowController::SetPlayerInputLocked(bool locked) {
-    GameEventBus::Publish(PlayerInputLockChangedEvent(locked));
-    if (cameraMovement) cameraMovement->SetMovementLocked(locked);
-    if (cameraLook) cameraLook->SetLookLocked(locked);
+// The start routine and the first supply own the table as much as any action.
+bool GameFlowController::CanStartItemAction() const {
+    return !gameEnded && !victory.IsRunning() && !startGameFlowRunning && !gameFlowRoutine && !reloadRoutine &&
+           !shootPlayerRoutine && !shootEnemyRoutine && !revealCurrentShellRoutine && !ejectCurrentShellRoutine;
 }
 
-eng::Transform* GameFlowController::CameraTransform() const {
-    if (cameraMovement) return &cameraMovement->GetTransform();
-    if (cameraLook) return &cameraLook->GetTransform();
-    return nullptr;
+// Nothing else starts before a used item's effect: the player paid for it.
+bool GameFlowController::CanStartAction() const { return CanStartItemAction() && !IsItemEffectPending(); }
+
+bool GameFlowController::IsItemEffectPending() const {
+    return revealCurrentShellConsumeWaitRoutine || ejectCurrentShellConsumeWaitRoutine;
 }
 
-void GameFlowController::SetCameraLookExternal(bool external) {
-    if (cameraLook) cameraLook->SetExternalControl(external);
+void GameFlowController::HoldTableForItem() {
+    stage.SetPlayerInputLocked(true);
+    stage.HideFocusActions();
 }
 
-void GameFlowController::ResetCameraLookAndRelease() {
-    if (!cameraLook) return;
-    cameraLook->ResetLookToStartingRotation();
-    cameraLook->SetExternalControl(false);
-}
-
-void GameFlowController::HideFocusActions() {
-    if (interactionUI) interactionUI->SetFocusActionsVisible(false);
-}
-
-GameFlowController::Pose GameFlowController::CameraLocalPose(eng::Vec3 localPosition, eng::Vec3 localEulerAngles) const {
-    eng::Transform* camera = CameraTransform();
-    if (!camera) return {};
-    return {camera->TransformPoint(localPosition), camera->Rotation() * eng::Euler(localEulerAngles)};
-}
-
-bool GameFlowController::CanStartAction() const {
-    return !gameEnded && !victorySettlementRunning && !reloadRoutine && !shootPlayerRoutine && !shootEnemyRoutine &&
-           !revealCurrentShellRoutine && !ejectCurrentShellRoutine;
+// Hands input back unless something else holds the table (the item's flow unlocks it itself).
+void GameFlowController::ReleaseTableAfterItem() {
+    if (!stage.IsPlayerInputLocked() || gameEnded || startGameFlowRunning || gameFlowRoutine || IsActionFlowRunning() ||
+        IsItemEffectPending())
+        return;
+    stage.SetPlayerInputLocked(false);
 }
 
 bool GameFlowController::IsActionFlowRunning() const {
     return reloadRoutine || shootPlayerRoutine || shootEnemyRoutine || revealCurrentShellRoutine || ejectCurrentShellRoutine ||
-           victorySettlementRunning || victorySettlementRoutine;
+           victory.IsRunning() || victorySettlementRoutine;
 }
 
 void GameFlowController::HandleReloadButtonClicked(const ReloadButtonClickedEvent&) { StartReloadFlow(); }
@@ -346,60 +312,116 @@ void GameFlowController::StartShootEnemyFlow() {
     if (CanStartAction()) shootEnemyRoutine = StartRoutine(RunShootEnemyFlow());
 }
 
+eng::Routine GameFlowController::RunReloadFlow() {
+    co_await supply.RunReloadFlow();
+    reloadRoutine.Clear();
+}
+
+eng::Routine GameFlowController::RunShootPlayerFlow() {
+    co_await playerShots.RunShootPlayerFlow();
+    shootPlayerRoutine.Clear();
+}
+
+eng::Routine GameFlowController::RunShootEnemyFlow() {
+    co_await playerShots.RunShootEnemyFlow();
+    shootEnemyRoutine.Clear();
+}
+
 // ---------------------------------------------------------------------------------------------
-// The end of the game
+// Items: reveal, invert and eject
+
+void GameFlowController::HandleRevealCurrentShotGunShellConsumed(const RevealCurrentShotGunShellConsumedEvent&) {
+    StartRevealCurrentShellFlow(RevealCurrentShellFlowAction::Reveal);
+}
+
+void GameFlowController::HandleEjectCurrentShotGunShellRequested(const EjectCurrentShotGunShellRequestedEvent&) {
+    StartEjectCurrentShellFlow();
+}
+
+void GameFlowController::HandleFocusedTargetRemoved(const FocusedTargetRemovedEvent& event) {
+    if (!event.TriggerItemConsumedEffects) return;
+    UsableItem* item = ShellItemFlows::FindUsableItem(event.FocusTarget.GetObject());
+    if (!item) return;
+    RevealCurrentShellFlowAction action = RevealCurrentShellFlowAction::Reveal;
+    const bool reveals = ShellItemFlows::TryGetRevealAction(item, action);
+    const bool ejects = ShellItemFlows::EjectsCurrentShell(item);
+    if (reveals || ejects) HoldTableForItem();
+    if (reveals) {
+        StopRoutine(revealCurrentShellConsumeWaitRoutine);
+        revealCurrentShellConsumeWaitRoutine = StartRoutine(WaitForRevealCurrentShellItemConsumed(item, action));
+    }
+    if (ejects) {
+        StopRoutine(ejectCurrentShellConsumeWaitRoutine);
+        ejectCurrentShellConsumeWaitRoutine = StartRoutine(WaitForEjectCurrentShellItemConsumed(item));
+    }
+}
+
+eng::Routine GameFlowController::WaitForRevealCurrentShellItemConsumed(eng::Ref<UsableItem> item, RevealCurrentShellFlowAction action) {
+    co_await items.WaitForItemDissolve(item);
+    revealCurrentShellConsumeWaitRoutine.Clear();
+    StartRevealCurrentShellFlow(action);
+    ReleaseTableAfterItem();
+}
+
+eng::Routine GameFlowController::WaitForEjectCurrentShellItemConsumed(eng::Ref<UsableItem> item) {
+    co_await items.WaitForItemDissolve(item);
+    ejectCurrentShellConsumeWaitRoutine.Clear();
+    StartEjectCurrentShellFlow();
+    ReleaseTableAfterItem();
+}
+
+void GameFlowController::StartRevealCurrentShellFlow(RevealCurrentShellFlowAction action) {
+    if (!CanStartItemAction()) return;
+    items.SetRevealAction(action);
+    revealCurrentShellRoutine = StartRoutine(RunRevealCurrentShellFlow());
+}
+
+void GameFlowController::StartEjectCurrentShellFlow() {
+    if (CanStartItemAction()) ejectCurrentShellRoutine = StartRoutine(RunEjectCurrentShellFlow());
+}
+
+eng::Routine GameFlowController::RunRevealCurrentShellFlow() {
+    co_await items.RunRevealCurrentShellFlow();
+    revealCurrentShellRoutine.Clear();
+    ReleaseTableAfterItem();
+}
+
+eng::Routine GameFlowController::RunEjectCurrentShellFlow() {
+    co_await items.RunEjectCurrentShellFlow();
+    ejectCurrentShellRoutine.Clear();
+    ReleaseTableAfterItem();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Victory and the end of the game
+
+void GameFlowController::HandleCharacterDied(const CharacterDiedEvent& event) {
+    if (event.Character != GameCharacter::Enemy || !event.IsFirstDeath || gameEnded) return;
+    victory.Request();
+    intents.ClearEnemyTurnIntentSequence();
+    if (!IsActionFlowRunning()) StartVictorySettlementRoutine();
+}
+
+void GameFlowController::StartVictorySettlementRoutine() {
+    if (victory.IsRunning() || victorySettlementRoutine) return;
+    victorySettlementRoutine = StartRoutine(RunVictorySettlementRoutine());
+}
+
+eng::Routine GameFlowController::RunVictorySettlementRoutine() {
+    co_await victory.RunPendingVictorySettlementFlow();
+    victorySettlementRoutine.Clear();
+}
 
 void GameFlowController::HandleGameEnded(const GameEndedEvent&) {
     gameEnded = true;
     StopAllRoutines();
-    activeTransformTween.Kill();
-    activeTransformTween = {};
-    victorySettlementRunning = false;
-    victorySettlementRequested = false;
+    stage.KillActiveTween();
+    victory.Reset();
     startGameFlowRunning = false;
-    for (eng::RoutineHandle* handle : {&reloadRoutine, &shootPlayerRoutine, &shootEnemyRoutine, &revealCurrentShellRoutine,
-                                       &revealCurrentShellConsumeWaitRoutine, &ejectCurrentShellConsumeWaitRoutine,
-                                       &ejectCurrentShellRoutine, &victorySettlementRoutine})
-        handle->Clear();
-    state = GameFlowState::InputLocked;
-    HideFocusActions();
-    SetCameraLookExternal(false);
+    ClearRoutineHandles();
+    stage.SetState(GameFlowState::InputLocked);
+    stage.HideFocusActions();
+    stage.SetCameraLookExternal(false);
     if (shotGunFocus) shotGunFocus->EndExternalControl();
-    SetPlayerInputLocked(true);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Transform movements
-
-eng::Routine GameFlowController::TweenTransform(eng::Ref<eng::Transform> target, eng::Vec3 position, eng::Quat rotation,
-                                                eng::Vec3 scale, float duration, bool includeScale, const eng::EaseCurve* curve,
-                                                std::function<void()> onUpdate) {
-    if (!target) co_return;
-    eng::TweenSystem& tweens = eng::Tweens();
-    tweens.KillTweensOf(*target);
-    // An empty curve counts as none; an empty fallback eases linearly.
-    const eng::EaseCurve& ease = curve && !curve->IsEmpty() ? *curve : reloadTransitionCurve;
-    eng::Sequence move = tweens.CreateSequence();
-    move.Join(tweens.Move(*target, position, duration).SetEase(ease)).Join(tweens.Rotate(*target, rotation, duration).SetEase(ease));
-    if (includeScale) move.Join(tweens.Scale(*target, scale, duration).SetEase(ease));
-    if (onUpdate) move.OnUpdate(std::move(onUpdate));
-    activeTransformTween = move;
-    const bool completed = co_await move.WaitForCompletionOrKill();
-    if (activeTransformTween == move) activeTransformTween = {};
-    if (!completed || !target) co_return;
-    target->SetPositionAndRotation(position, rotation);
-    if (includeScale) target->SetLocalScale(scale);
-}
-
-eng::Routine GameFlowController::TweenShotGunTransform(ShotGunMovePurpose purpose, eng::Vec3 position, eng::Quat rotation,
-                                                       eng::Vec3 scale, float duration, const eng::EaseCurve* curve) {
-    eng::Ref<eng::Transform> gun = shotGun;
-    if (!gun) co_return;
-    GameEventBus::Publish(ShotGunMoveStartedEvent(gun, purpose, gun->Position(), position, duration));
-    co_await TweenTransform(gun, position, rotation, scale, duration, true, curve);
-    GameEventBus::Publish(ShotGunMoveCompletedEvent(gun, purpose));
-}
-
-void GameFlowController::LogShellInventory(const std::string& message) const {
-    if (logShellInventory) eng::Log::Info(message, this);
+    stage.SetPlayerInputLocked(true);
 }

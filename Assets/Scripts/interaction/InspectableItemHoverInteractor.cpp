@@ -85,6 +85,9 @@ void InspectableItemHoverInteractor::OnEnable() {
         GameEventBus::Subscribe(this, &Self::HandleRoguelikeRewardChoicePanelVisibilityChanged);
     enemyTurnIntentSequenceExecutionSubscription =
         GameEventBus::Subscribe(this, &Self::HandleEnemyTurnIntentSequenceExecutionChanged);
+    shootPlayerCompletedSubscription = GameEventBus::Subscribe(this, &Self::HandleShootPlayerCompleted);
+    shootEnemyCompletedSubscription = GameEventBus::Subscribe(this, &Self::HandleShootEnemyCompleted);
+    gameFlowStartedSubscription = GameEventBus::Subscribe(this, &Self::HandleGameFlowStarted);
 }
 
 void InspectableItemHoverInteractor::OnDisable() {
@@ -93,7 +96,8 @@ void InspectableItemHoverInteractor::OnDisable() {
           &focusedTargetRemovedSubscription, &focusExitRequestedSubscription, &shootPlayerStartedSubscription,
           &shootEnemyStartedSubscription, &reloadCompletedSubscription, &shotGunMoveStartedSubscription,
           &shotGunMoveCompletedSubscription, &roguelikeRewardPanelVisibilitySubscription,
-          &enemyTurnIntentSequenceExecutionSubscription})
+          &enemyTurnIntentSequenceExecutionSubscription, &shootPlayerCompletedSubscription, &shootEnemyCompletedSubscription,
+          &gameFlowStartedSubscription})
         subscription->Dispose();
     exclusiveInteractionTarget = nullptr;
     activeShotGunMoveCount = 0;

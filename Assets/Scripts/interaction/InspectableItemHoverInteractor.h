@@ -45,6 +45,8 @@ public:
 
     IHoverableTarget* CurrentHover() const { return currentHover.Get(); }
     IFocusableTarget* CurrentFocus() const { return currentFocus.Get(); }
+    // A flow (reload, shot, shotgun move, input lock, enemy turn, reward panel) holds the table.
+    bool IsFlowBlocked() const;
 
     void HandleReloadStarted(const ReloadStartedEvent&);
     void HandlePlayerInputLockChanged(const PlayerInputLockChangedEvent& e);
@@ -54,6 +56,11 @@ public:
     void HandleShootPlayerStarted(const ShootPlayerStartedEvent&) { BlockForShot(); }
     void HandleShootEnemyStarted(const ShootEnemyStartedEvent&) { BlockForShot(); }
     void HandleReloadCompleted(const ReloadCompletedEvent&) { reloadInteractionBlocked = false; }
+    // A shot that fired nothing has no eject return: its end lifts the block too.
+    void HandleShootPlayerCompleted(const ShootPlayerCompletedEvent&) { shootInteractionBlocked = false; }
+    void HandleShootEnemyCompleted(const ShootEnemyCompletedEvent&) { shootInteractionBlocked = false; }
+    // A new game has nothing in flight, even when it cut a reload or a shot short.
+    void HandleGameFlowStarted(const GameFlowStartedEvent&) { reloadInteractionBlocked = shootInteractionBlocked = false; }
     void HandleShotGunMoveStarted(const ShotGunMoveStartedEvent&);
     void HandleShotGunMoveCompleted(const ShotGunMoveCompletedEvent& e);
     void HandleRoguelikeRewardChoicePanelVisibilityChanged(const RoguelikeRewardChoicePanelVisibilityChangedEvent& e);
@@ -66,7 +73,6 @@ protected:
     void OnDisable() override;
 
 private:
-    bool IsFlowBlocked() const;
     bool IsPointerOverUI();
     const eng::RaycastHit* FindHit(const eng::Camera& camera);
     eng::LayerMask InteractiveLayers() const;
@@ -113,4 +119,7 @@ private:
     EventSubscription shotGunMoveCompletedSubscription;
     EventSubscription roguelikeRewardPanelVisibilitySubscription;
     EventSubscription enemyTurnIntentSequenceExecutionSubscription;
+    EventSubscription shootPlayerCompletedSubscription;
+    EventSubscription shootEnemyCompletedSubscription;
+    EventSubscription gameFlowStartedSubscription;
 };
