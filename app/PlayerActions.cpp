@@ -6,8 +6,10 @@
 #include "interaction/FocusableObject.h"
 #include "items/ShopRefreshButton.h"
 #include "items/UsableItem.h"
+#include "run/GameGlobalManager.h"
 #include "shotgun/ShotGunState.h"
 #include "core/Engine.h"
+#include "core/Format.h"
 #include "core/GameObject.h"
 
 namespace {
@@ -16,17 +18,14 @@ using Action = HandsResult (*)(PlayerHands&, const PlayCommand&);
 
 // The first object named `name` that `fits` and that the hands can focus.
 HandsResult FocusNamed(PlayerHands& hands, const std::string& name, const std::function<bool(eng::GameObject&)>& fits,
-                       const std::string& whatFits, eng::GameObject*& focused) {
+                       const std::string& whatFits) {
     const std::vector<eng::GameObject*> named = PlayerHands::FindSceneObjects(name);
     if (named.empty()) return HandsResult::Refused("nothing named '" + name + "' is on the table");
     HandsResult last = HandsResult::Refused("no '" + name + "' " + whatFits);
     for (eng::GameObject* object : named) {
         if (!fits(*object)) continue;
         last = hands.Focus(*object);
-        if (last.Done()) {
-            focused = object;
-            return last;
-        }
+        if (last.Done()) return last;
     }
     return last;
 }
@@ -35,8 +34,7 @@ bool Focusable(eng::GameObject& object) { return object.GetComponentInParent<IFo
 
 HandsResult FocusThenClick(PlayerHands& hands, const std::string& name, bool (*fits)(eng::GameObject&), const std::string& whatFits,
                            const char* button) {
-    eng::GameObject* focused = nullptr;
-    HandsResult result = FocusNamed(hands, name, fits, whatFits, focused);
+    HandsResult result = FocusNamed(hands, name, fits, whatFits);
     return result.Done() ? hands.ClickButton(button) : result;
 }
 
@@ -52,8 +50,7 @@ HandsResult ShootSelf(PlayerHands& hands, const PlayCommand&) { return ShotGunBu
 HandsResult ShootEnemy(PlayerHands& hands, const PlayCommand&) { return ShotGunButton(hands, "ShootEnemyBtn"); }
 
 HandsResult Focus(PlayerHands& hands, const PlayCommand& command) {
-    eng::GameObject* focused = nullptr;
-    return FocusNamed(hands, command.name, Focusable, "can be focused", focused);
+    return FocusNamed(hands, command.name, Focusable, "can be focused");
 }
 
 bool ForSale(eng::GameObject& object) {
@@ -77,6 +74,11 @@ HandsResult Use(PlayerHands& hands, const PlayCommand& command) {
 HandsResult RefreshShop(PlayerHands& hands, const PlayCommand&) {
     ShopRefreshButton* button = eng::FindFirst<ShopRefreshButton>();
     if (!button) return HandsResult::Refused("there is no shop refresh button on the table");
+    // The price is written on the button; a player who cannot pay sees it before clicking.
+    const GameGlobalManager* run = eng::FindFirst<GameGlobalManager>();
+    const int price = button->GetDisplayedGoldCost();
+    if (run && run->PlayerGold() < price)
+        return HandsResult::Refused(eng::Format("the refresh costs {0} gold and the player has {1}", price, run->PlayerGold()));
     return hands.Click(button->GetGameObject());
 }
 

@@ -205,13 +205,21 @@ bool PlayerHands::WaitFor(const std::function<bool()>& done, int maxFrames) {
 }
 
 HandsResult PlayerHands::PointAt(eng::GameObject& object) {
-    const std::vector<eng::Vec2> points = AimPointsOf(object);
+    // Aimed afresh every few frames: a thing still settling into place is followed, and each
+    // part's middle is tried in turn.
+    std::vector<eng::Vec2> points = AimPointsOf(object);
     if (points.empty()) return HandsResult::Refused("'" + object.GetName() + "' is not in view");
-    for (eng::Vec2 point : points) {
-        MovePointerTo(point);
-        if (WaitFor([&] { return IsHovered(object); }, HoverWaitFrames)) return {};
+    const eng::Vec2 first = points.front();
+    for (int frame = 0; frame < PointWaitFrames; ++frame) {
+        if (frame % ReaimFrames == 0) {
+            points = AimPointsOf(object);
+            if (!points.empty()) MovePointerTo(points[static_cast<std::size_t>(frame / ReaimFrames) % points.size()]);
+        }
+        if (IsHovered(object)) return {};
+        Frames(1);
     }
-    return HandsResult::Refused("'" + object.GetName() + "' cannot be hovered now (pointer at " + Describe(points.front()) + ")");
+    if (IsHovered(object)) return {};
+    return HandsResult::Refused("'" + object.GetName() + "' cannot be hovered now (pointer at " + Describe(first) + ")");
 }
 
 HandsResult PlayerHands::Click(eng::GameObject& object) {
@@ -225,12 +233,14 @@ HandsResult PlayerHands::Click(eng::GameObject& object) {
 }
 
 HandsResult PlayerHands::Focus(eng::GameObject& object) {
-    if (IsFocused(object)) return {};
-    HandsResult clicked = Click(object);
-    if (!clicked.Done()) return clicked;
-    if (!WaitFor([&] { return IsFocused(object); }, FocusWaitFrames))
-        return HandsResult::Refused("'" + object.GetName() + "' cannot be focused now");
-    return {};
+    // A thing still being put in its place cannot be focused yet: like a player, click again.
+    for (int attempt = 0; attempt < FocusAttempts; ++attempt) {
+        if (IsFocused(object)) return {};
+        HandsResult clicked = Click(object);
+        if (!clicked.Done()) return clicked;
+        if (WaitFor([&] { return IsFocused(object); }, FocusWaitFrames)) return {};
+    }
+    return HandsResult::Refused("'" + object.GetName() + "' cannot be focused now");
 }
 
 HandsResult PlayerHands::LeaveFocus() {

@@ -30,8 +30,10 @@ class PlayerHands {
 public:
     static constexpr int PressFrames = 6;      // a quick human press: 100 ms at 60 frames a second
     static constexpr int SettleFrames = 2;     // after the pointer arrives, before the press
-    static constexpr int HoverWaitFrames = 30;  // longer than the hover's grace period
-    static constexpr int FocusWaitFrames = 60;
+    static constexpr int ReaimFrames = 20;       // longer than the hover's grace period
+    static constexpr int PointWaitFrames = 120;  // a thing still moving into place gets two seconds
+    static constexpr int FocusWaitFrames = 20;  // after each click
+    static constexpr int FocusAttempts = 5;
 
     using StepFrame = std::function<void()>;
 
