@@ -117,12 +117,12 @@ std::vector<eng::Vec2> PlayerHands::AimPointsOf(const eng::GameObject& object) {
         else whole = part;
     };
     for (eng::Collider* collider : object.GetComponentsInChildren<eng::Collider>())
-        if (collider->IsEnabled()) add(collider->WorldBounds());
+        if (collider->IsActiveAndEnabled()) add(collider->WorldBounds());
     if (centres.empty())
         for (eng::MeshRenderer* renderer : object.GetComponentsInChildren<eng::MeshRenderer>())
-            if (renderer->IsEnabled()) add(renderer->WorldBounds());
+            if (renderer->IsActiveAndEnabled()) add(renderer->WorldBounds());
+    // Nothing to hit and nothing drawn: nothing a player could point at.
     if (whole) centres.insert(centres.begin(), whole->center);
-    else centres.push_back(object.GetTransform().Position());
     std::vector<eng::Vec2> points;
     for (eng::Vec3 centre : centres)
         if (std::optional<eng::Vec2> point = Project(centre)) points.push_back(*point);
@@ -208,7 +208,7 @@ HandsResult PlayerHands::PointAt(eng::GameObject& object) {
     // Aimed afresh every few frames: a thing still settling into place is followed, and each
     // part's middle is tried in turn.
     std::vector<eng::Vec2> points = AimPointsOf(object);
-    if (points.empty()) return HandsResult::Refused("'" + object.GetName() + "' is not in view");
+    if (points.empty()) return HandsResult::Refused("'" + object.GetName() + "' is not in view (or not shown)");
     const eng::Vec2 first = points.front();
     for (int frame = 0; frame < PointWaitFrames; ++frame) {
         if (frame % ReaimFrames == 0) {
