@@ -262,14 +262,23 @@ HandsResult PlayerHands::ClickButton(std::string_view path) {
     auto* button = object->GetComponent<eng::Button>();
     if (!object->ActiveInHierarchy() || !button->IsEnabled()) return HandsResult::Refused("button '" + name + "' is not shown");
     if (!button->IsInteractable()) return HandsResult::Refused("button '" + name + "' is shown but not interactable");
+    // The button's own graphic, else the first drawn below it.
     const eng::UiDrawItem* drawn = nullptr;
-    for (const eng::UiDrawItem& item : eng::UiSystem::Get().DrawList())
-        if (&item.graphic->GetGameObject() == object) drawn = &item;
+    for (const eng::UiDrawItem& item : eng::UiSystem::Get().DrawList()) {
+        const eng::GameObject& graphicObject = item.graphic->GetGameObject();
+        if (&graphicObject == object) {
+            drawn = &item;
+            break;
+        }
+        if (!drawn && graphicObject.GetTransform().IsChildOf(object->GetTransform())) drawn = &item;
+    }
     if (!drawn) return HandsResult::Refused("button '" + name + "' has nothing drawn to press");
     const eng::Vec2 centre = (drawn->corners[0] + drawn->corners[2]) * 0.5f;
     const eng::EventSystem* events = eng::EventSystem::Current();
     if (!events) return HandsResult::Refused("the screen takes no pointer input (no event system)");
-    if (events->HitTest(centre).handler != object) return HandsResult::Refused("button '" + name + "' is covered");
+    const eng::UiHit hit = events->HitTest(centre);
+    if (hit.handler != object)
+        return HandsResult::Refused("button '" + name + "' is covered by '" + (hit.element ? hit.element->GetName() : "?") + "'");
     MovePointerTo(centre);
     Frames(SettleFrames);
     PressAndRelease();
