@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/Text.h"
+
 const char* ToString(PlayCommand::Kind kind) {
     switch (kind) {
         case PlayCommand::Kind::Reload: return "reload";
@@ -14,6 +16,13 @@ const char* ToString(PlayCommand::Kind kind) {
     }
     return "?";
 }
+
+namespace {
+
+// A word of the script as an error message quotes it: cut short, control bytes escaped.
+std::string Shown(const std::string& word) { return eng::PrintablePrefix(word, 40); }
+
+}  // namespace
 
 std::optional<std::vector<PlayCommand>> ParsePlayScript(const std::string& text, const std::string& name, std::string& error) {
     std::vector<PlayCommand> commands;
@@ -50,11 +59,11 @@ std::optional<std::vector<PlayCommand>> ParsePlayScript(const std::string& text,
             }
             command.seconds = static_cast<float>(seconds);
         } else {
-            error = where + ": unknown command '" + word + "' (expected reload, shoot-self, shoot-enemy, wait or idle)";
+            error = where + ": unknown command '" + Shown(word) + "' (expected reload, shoot-self, shoot-enemy, wait or idle)";
             return std::nullopt;
         }
         if (parts.size() > expected) {
-            error = where + ": unexpected '" + parts[expected] + "' after '" + word + "'";
+            error = where + ": unexpected '" + Shown(parts[expected]) + "' after '" + Shown(word) + "'";
             return std::nullopt;
         }
         commands.push_back(command);
