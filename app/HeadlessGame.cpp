@@ -13,6 +13,7 @@
 #include "shotgun/ShotGunState.h"
 #include "TraceWriter.h"
 #include "core/Engine.h"
+#include "core/Files.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -126,7 +127,10 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                     continue;
                 }
                 idling = false;
-                if (next >= script->size()) break;
+                if (next >= script->size()) {
+                    summary.scriptEnded = true;
+                    break;
+                }
                 const PlayCommand& command = (*script)[next++];
                 switch (command.kind) {
                     case PlayCommand::Kind::Wait: waitUntil = now + command.seconds; break;
@@ -156,14 +160,25 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
 namespace {
 
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read '" + path + "': " + std::strerror(errno);
+    std::string text, reason;
+    if (!eng::Files::TryRead(path, text, reason)) {
+        error = "cannot read '" + path + "': " + reason;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
+}
+
+// Flushes and closes `file`; false with the reason when any write or the close failed.
+bool FinishFile(std::FILE* file, std::string& reason) {
+    const bool writeFailed = std::ferror(file) != 0;
+    errno = 0;
+    const bool flushed = std::fflush(file) == 0;
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (error == 0) error = errno;
+    if (!writeFailed && flushed && closed) return true;
+    reason = error != 0 ? std::strerror(error) : "a write failed";
+    return false;
 }
 
 }  // namespace
@@ -190,6 +205,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
     }
 
     int wins = 0, losses = 0, stopped = 0, levels = 0;
+    bool anyRunStuck = false;
     for (int i = 0; i < options.runs; ++i) {
         const RunSummary run =
             game.Play(options.seed + static_cast<std::uint64_t>(i), script ? &*script : nullptr, options.autoplay, trace);
@@ -198,10 +214,20 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         losses += run.result == "lost";
         stopped += run.result == "stopped";
         levels += run.levelsCompleted;
+        // A script may end before the run does; any other stop is a run that could not finish.
+        if (run.result == "stopped" && !run.scriptEnded) {
+            anyRunStuck = true;
+            std::fprintf(stderr, "shellgame: the run with seed %llu stopped without ending: %s\n",
+                         static_cast<unsigned long long>(run.seed), run.note.c_str());
+        }
     }
-    if (trace) std::fclose(trace);
     if (options.runs > 1)
         std::printf("{\"runs\":%d,\"wins\":%d,\"losses\":%d,\"stopped\":%d,\"meanLevelsCompleted\":%s}\n", options.runs, wins, losses,
                     stopped, eng::ToText(static_cast<float>(levels) / static_cast<float>(options.runs)).c_str());
-    return 0;
+    std::string reason;
+    if (trace && !FinishFile(trace, reason)) {
+        std::fprintf(stderr, "shellgame: cannot write the trace '%s': %s\n", options.tracePath.c_str(), reason.c_str());
+        return 1;
+    }
+    return anyRunStuck ? 1 : 0;
 }

@@ -18,6 +18,7 @@ struct RunSummary {
     double gameSeconds = 0.0;
     std::uint64_t seed = 0;
     std::string note;  // why a run stopped, when it did
+    bool scriptEnded = false;  // stopped because the script had no more commands
 
     std::string ToJson() const;
 };
