@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "DesktopGame.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
+#include "data/DataFiles.h"
 #include "core/Engine.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,14 @@ int main(int argc, char** argv) {
     if (!options) {
         std::fprintf(stderr, "shellgame: %s\n%s", error.c_str(), CommandLineUsage());
         return 2;
+    }
+    if (!options->dataPath.empty()) {
+        std::error_code notFound;
+        if (!std::filesystem::is_directory(options->dataPath, notFound)) {
+            std::fprintf(stderr, "shellgame: --data '%s' is not a folder\n", options->dataPath.c_str());
+            return 2;
+        }
+        DataFiles::SetDirectory(options->dataPath);
     }
     int status = 0;
     if (options->help) {

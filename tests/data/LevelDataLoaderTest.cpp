@@ -347,12 +347,14 @@ TEST_F(LevelDataLoaderTest, FilesAreReadFromTheDataDirectoryAndBecomeEngineAsset
 
 TEST_F(LevelDataLoaderTest, AMissingFileIsReportedOnceAndTheGameStillStarts) {
     DataDirectory data;
+    std::filesystem::create_directory(data.Path() + "/Gone.json");
     LevelBulletSpawnConfig* shells = LevelDataLoader::LoadBulletSpawnConfig("Missing.json");
     LevelRewardConfig* rewards = LevelDataLoader::LoadRewardConfig("Gone.json");
     EXPECT_EQ(log.Messages(eng::LogLevel::Warning),
               (Lines{"Level data file 'Missing.json' cannot be read from \"" + data.Path() +
-                         "/Missing.json\"; nothing is loaded from it.",
-                     "Level data file 'Gone.json' cannot be read from \"" + data.Path() + "/Gone.json\"; nothing is loaded from it."}));
+                         "/Missing.json\" (No such file or directory); nothing is loaded from it.",
+                     "Level data file 'Gone.json' cannot be read from \"" + data.Path() +
+                         "/Gone.json\" (Is a directory); nothing is loaded from it."}));
     ASSERT_NE(shells, nullptr);
     ASSERT_NE(rewards, nullptr);
     EXPECT_TRUE(shells->LevelBulletCombinations().empty());
@@ -361,4 +363,38 @@ TEST_F(LevelDataLoaderTest, AMissingFileIsReportedOnceAndTheGameStillStarts) {
     run->DamageCharacter(GameCharacter::Enemy, 3);
     EXPECT_EQ(run->CurrentLevel(), 2);
     EXPECT_EQ(run->LastVictoryReward().Gold, 0);
+}
+
+TEST(DataFiles, TheDataFolderIsFoundBesideTheExecutable) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "shellgame-find-near";
+    fs::remove_all(root);
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made under the case's root
+        std::string executable;
+        std::string found;  // relative to the case's root; empty: none
+    };
+    const Case cases[] = {
+        {"an installed tree", {"bin", "share/shellgame/Assets/Data"}, "bin/shellgame", "share/shellgame/Assets/Data"},
+        {"a build tree", {"build/app", "build/Assets/Data"}, "build/app/shellgame", "build/Assets/Data"},
+        {"a test binary one folder deeper", {"build/tests/window", "build/Assets/Data"}, "build/tests/window/tests_window",
+         "build/Assets/Data"},
+        {"beside the executable first", {"game/Assets/Data", "Assets/Data"}, "game/shellgame", "game/Assets/Data"},
+        {"not more than two folders up", {"a/b/c", "Assets/Data"}, "a/b/c/shellgame", ""},
+        {"nothing anywhere", {"bin"}, "bin/shellgame", ""},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path caseRoot = root / std::to_string(index++);
+        for (const std::string& folder : c.folders) fs::create_directories(caseRoot / folder);
+        const std::string found = DataFiles::FindNear((caseRoot / c.executable).string());
+        EXPECT_EQ(found, c.found.empty() ? "" : (caseRoot / c.found).string());
+    }
+    // A file of that name is not the folder.
+    fs::create_directories(root / "file/Assets");
+    std::ofstream((root / "file/Assets/Data").string()) << "not a folder";
+    EXPECT_EQ(DataFiles::FindNear((root / "file/shellgame").string()), "");
+    fs::remove_all(root);
 }

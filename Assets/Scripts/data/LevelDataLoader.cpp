@@ -335,9 +335,10 @@ bool ReadRewardEntry(const Reader& reader, const Json& record, const std::string
 }
 
 bool ReadFile(const std::string& fileName, std::string& text) {
-    if (DataFiles::TryRead(fileName, text)) return true;
-    eng::Log::Warning(eng::Format("Level data file '{0}' cannot be read from \"{1}\"; nothing is loaded from it.", fileName,
-                                  DataFiles::PathOf(fileName)));
+    std::string reason;
+    if (DataFiles::TryRead(fileName, text, &reason)) return true;
+    eng::Log::Warning(eng::Format("Level data file '{0}' cannot be read from \"{1}\" ({2}); nothing is loaded from it.", fileName,
+                                  DataFiles::PathOf(fileName), reason));
     return false;
 }
 
