@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "bus/GameEventBus.h"
+#include "data/LevelDataGate.h"
 #include "flow/GameFlowController.h"
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
@@ -96,7 +97,11 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         PlayerSeat seat;
         // The start screen shows in the first frame; then the player presses its start button.
         engine.Step(FrameDelta);
-        if (seat.flow) seat.flow->BeginGameFromStartScreen();
+        // Data that cannot be played never starts a run; the run stops with the reason.
+        LevelDataGate* gate = eng::FindFirst<LevelDataGate>(true);
+        const LevelDataCheck::Problem* unplayable = gate ? gate->Problem() : nullptr;
+        if (unplayable) summary.note = unplayable->message;
+        if (seat.flow && !unplayable) seat.flow->BeginGameFromStartScreen();
 
         double idle = 0.0;
         std::size_t next = 0;
@@ -106,7 +111,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             engine.Step(FrameDelta);
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
         };
-        while (!seat.ended && !engine.IsQuitRequested()) {
+        while (!unplayable && !seat.ended && !engine.IsQuitRequested()) {
             const double now = engine.GetTime().time;
             if (now > MaxRunSeconds) {
                 summary.note = "the run took longer than its bound";

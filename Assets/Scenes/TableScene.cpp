@@ -1,4 +1,5 @@
 #include "TableScene.h"
+#include "TableSceneLevelDataGate.h"
 
 #include <string>
 
@@ -462,6 +463,7 @@ void Build() {
     eng::GameObject* panel = eng::Instantiate(*GameContent::CreateInteractionPanelTemplate());
     camera->GetComponent<InspectableItemHoverInteractor>()->interactionUI = panel->GetComponentInChildren<InteractionUIController>(true);
     const ScreenPanels panels = BuildScreenPanels();
+    BuildLevelDataGate(*panels.startScreen, *bullets);
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
     BuildFlow(*shotGun, *camera, panels, seat->GetTransform());

@@ -3,6 +3,7 @@
 #include "flow/GameFlowController.h"
 
 #include "props/AmmoBoxAnimator.h"
+#include "data/LevelDataGate.h"
 #include "shotgun/BulletSpawner.h"
 #include "enemy/EnemyAnimationController.h"
 #include "interaction/FocusableObject.h"
@@ -195,7 +196,7 @@ void GameFlowController::RefreshStartScreenButtons() {
     const bool shown = startGameUIRoot ? startGameUIRoot->ActiveSelf()
                                        : (startGameButton && startGameButton->GetGameObject().ActiveSelf());
     const bool interactable = shown && !startGameFlowRunning && !gameStartedFromStartScreen;
-    if (startGameButton) startGameButton->SetInteractable(interactable);
+    if (startGameButton) startGameButton->SetInteractable(interactable && LevelDataGate::AllowsRunStart());
     if (quitGameButton) quitGameButton->SetInteractable(interactable);
 }
 
@@ -214,7 +215,7 @@ void GameFlowController::StartStartGameFlow() {
 }
 
 void GameFlowController::BeginGameFromStartScreen() {
-    if (gameStartedFromStartScreen || startGameFlowRunning) return;
+    if (gameStartedFromStartScreen || startGameFlowRunning || !LevelDataGate::AllowsRunStart()) return;
     StartRoutine(RunStartGameFlow());
 }
 
@@ -243,6 +244,7 @@ eng::Routine GameFlowController::RunStartGameFlow() {
 // The game routine
 
 void GameFlowController::StartGameFlow(bool stopRunningRoutines) {
+    if (!LevelDataGate::AllowsRunStart()) return;
     if (stopRunningRoutines) StopAllRoutines();
     victorySettlementRunning = false;
     victorySettlementRequested = false;
