@@ -64,6 +64,21 @@ protected:
         eng::CreateTemplate("LiveShell");
         eng::CreateTemplate("BlankShell");
     }
+
+    // One parse of a shell file: its warnings, then what was kept.
+    struct ShellCase {
+        const char* what;
+        std::string json;
+        Lines warnings;
+        std::string summary;
+    };
+    void Expect(const ShellCase& c) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        auto config = LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
+        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(Summary(*config), c.summary);
+    }
 };
 
 // Points the data directory at a fresh folder for one test.
@@ -108,18 +123,12 @@ TEST_F(LevelDataLoaderTest, ReadsTheShellSetsOfEveryLevel) {
 }
 
 TEST_F(LevelDataLoaderTest, EachBrokenShellEntryIsReportedOnceAndTheRestIsUsed) {
-    struct Case {
-        const char* what;
-        std::string json;
-        Lines warnings;
-        std::string summary;
-    };
     const std::string set0 = "levelBulletCombinations[0]";
     const std::string combination0 = set0 + ".bulletCombinations[0]";
     const std::string nothing = "nothing is loaded from it";
     const std::string setSkipped = "the set is skipped";
     const std::string entrySkipped = "the entry is skipped";
-    const Case cases[] = {
+    const ShellCase cases[] = {
         {"malformed JSON", R"({"levelBulletCombinations": [)",
          {"Level data file 'Shells.json' is not valid JSON (parse error at line 1, column 30: syntax error while parsing value - "
           "unexpected end of input; expected '[', '{', or a literal); nothing is loaded from it."},
@@ -177,13 +186,7 @@ TEST_F(LevelDataLoaderTest, EachBrokenShellEntryIsReportedOnceAndTheRestIsUsed) 
          {Warning(EntryPath, "'count' must be a whole number, found [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,...", entrySkipped)},
          EntrySkippedSummary},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        log.Clear();
-        auto config = LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
-        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
-        EXPECT_EQ(Summary(*config), c.summary);
-    }
+    for (const ShellCase& c : cases) Expect(c);
 }
 
 TEST_F(LevelDataLoaderTest, ShellCountsStayWithinWhatABoxAndAGunHold) {
@@ -212,23 +215,12 @@ TEST_F(LevelDataLoaderTest, ShellCountsStayWithinWhatABoxAndAGunHold) {
          R"({"bulletTemplate": "Nope", "count": 16}, {"bulletTemplate": "LiveShell", "count": 16})",
          {Warning(entry(0), "unknown shell template \"Nope\"", skipped)}, "1{One[LiveShell Live x16]}"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        log.Clear();
-        auto config = LevelDataLoader::ParseBulletSpawnConfig(
-            Doc(R"({"level": 1, "bulletCombinations": [{"name": "One", "bulletEntries": [)" + c.entries + "]}]}"), "Shells.json");
-        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
-        EXPECT_EQ(Summary(*config), c.summary);
-    }
+    for (const Case& c : cases)
+        Expect({c.what, Doc(R"({"level": 1, "bulletCombinations": [{"name": "One", "bulletEntries": [)" + c.entries + "]}]}"),
+                c.warnings, c.summary});
 }
 
 TEST_F(LevelDataLoaderTest, DeepNestingIsRefusedWithAWarningInsteadOfACrash) {
-    struct Case {
-        const char* what;
-        std::string json;
-        Lines warnings;
-        std::string summary;
-    };
     const auto nested = [](std::size_t depth, const char* open, const char* close) {
         std::string text;
         text.reserve(depth * 2);
@@ -236,7 +228,7 @@ TEST_F(LevelDataLoaderTest, DeepNestingIsRefusedWithAWarningInsteadOfACrash) {
         for (std::size_t i = 0; i < depth; ++i) text += close;
         return text;
     };
-    const Case cases[] = {
+    const ShellCase cases[] = {
         {"an array 100,000 deep as a count", WithEntry(R"({"bulletTemplate": "LiveShell", "count": )" + nested(100000, "[", "]") + "}"),
          {"Level data file 'Shells.json' nests lists and objects more than 32 deep (line 1, column 166); nothing is loaded from it."}, ""},
         {"objects 100,000 deep", nested(100000, R"({"a":)", "}"),
@@ -251,13 +243,7 @@ TEST_F(LevelDataLoaderTest, DeepNestingIsRefusedWithAWarningInsteadOfACrash) {
                   "the entry is skipped")},
          EntrySkippedSummary},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        log.Clear();
-        auto config = LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
-        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
-        EXPECT_EQ(Summary(*config), c.summary);
-    }
+    for (const ShellCase& c : cases) Expect(c);
 }
 
 TEST_F(LevelDataLoaderTest, WarningsStayShortAndFewWhateverTheFileHolds) {
