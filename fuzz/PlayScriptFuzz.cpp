@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const PlayCommand& command : *commands) {
         FuzzLogCheck::Require(command.line > line);
         line = command.line;
-        FuzzLogCheck::Require(std::isfinite(command.seconds) && command.seconds >= 0.0f);
+        // A wait beyond the float range reads as an endless wait (the run then stops at its time bound).
+        FuzzLogCheck::Require(!std::isnan(command.seconds) && command.seconds >= 0.0f);
     }
     return 0;
 }

@@ -273,6 +273,10 @@ TEST_F(LevelDataLoaderTest, WarningsStayShortAndFewWhateverTheFileHolds) {
          {Warning(EntryPath, "'count' must be a whole number, found \"" + std::string(39, 'x') + "...", skipped)}},
         {"control characters in a name", WithEntry(R"({"bulletTemplate": "Live\u0000Shell\n\u001b[2J"})"),
          {Warning(EntryPath, "unknown shell template \"Live\\x00Shell\\n\\x1b[2J\"", skipped)}},
+        {"a DEL in a value of the wrong type", WithEntry("{\"bulletTemplate\": \"LiveShell\", \"count\": \"a\x7f\"}"),
+         {Warning(EntryPath, "'count' must be a whole number, found \"a\\u007f\"", skipped)}},
+        {"a DEL as the whole document", "\"g\x7f{\"",
+         {"Level data file 'Shells.json', top level: must be an object, found \"g\\u007f{\"; nothing is loaded from it."}},
         {"two million bad entries", Doc(manyBad), manyWarnings},
     };
     for (const Case& c : cases) {

@@ -73,6 +73,9 @@ void AppendBounded(const Json& value, std::string& out, std::size_t limit) {
 std::string Describe(const Json& value) {
     std::string text;
     AppendBounded(value, text, 4 * MaxShown);  // 160 bytes are always more than 40 UTF-16 units
+    // JSON lets DEL stand unescaped in a string; a log line should not.
+    for (std::size_t at = text.find('\x7f'); at != std::string::npos; at = text.find('\x7f', at))
+        text.replace(at, 1, "\\u007f");
     const std::string_view shown = eng::Utf16Prefix(text, MaxShown);
     return shown.size() < text.size() ? std::string(shown) + "..." : text;
 }
