@@ -1,6 +1,5 @@
 #include "data/LevelDataLoader.h"
 
-#include <climits>
 #include <cstdint>
 #include <initializer_list>
 
@@ -50,8 +49,9 @@ void AppendBounded(const Json& value, std::string& out, std::size_t limit) {
     if (out.size() > limit) return;
     if (value.is_string()) {
         const std::string& text = value.get_ref<const std::string&>();
-        out += Json(std::string(eng::Utf16Prefix(text, MaxShown + 1))).dump(-1, ' ', false, Json::error_handler_t::replace);
-        if (text.size() > limit) out.pop_back();  // an open string: cut below
+        const std::string_view shown = eng::Utf16Prefix(text, MaxShown + 1);
+        out += Json(std::string(shown)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (shown.size() < text.size()) out.pop_back();  // no closing quote: the text goes on
         return;
     }
     if (!value.is_structured()) {
