@@ -60,32 +60,36 @@ eng::Material* PhoneMaterial(const std::string& name, Vec4 colour) {
     return material;
 }
 
+eng::MeshData Merge(const std::vector<PhonePart>& parts) {
+    eng::MeshData mesh;
+    for (const PhonePart& part : parts) mesh.Append(part.shape, eng::TRS(part.position, eng::Euler(part.euler), Vec3(1.0f)));
+    return mesh;
+}
+
+// One renderer per material, so that the hover outline goes round every part.
+void AddPhonePart(eng::GameObject& phone, const std::string& name, const std::vector<PhonePart>& parts, Vec4 colour) {
+    eng::GameObject* part = eng::CreateGameObject(name, &phone.GetTransform());
+    auto* renderer = part->AddComponent<eng::MeshRenderer>();
+    renderer->SetMesh(eng::Mesh::Create(name, Merge(parts)));
+    renderer->SetSharedMaterial(PhoneMaterial(name, colour));
+}
+
 // An old desk telephone facing -z: the body, the dial at its front, the handset on two prongs.
-eng::MeshRenderer* AddPhoneMesh(eng::GameObject& phone) {
+void AddPhoneModel(eng::GameObject& phone) {
     namespace P = eng::Primitives;
-    const std::vector<PhonePart> body = {
-        {P::RoundedBox({0.17f, 0.06f, 0.13f}, 0.018f), {0.0f, 0.03f, 0.0f}, {}},
-        {P::RoundedBox({0.13f, 0.035f, 0.09f}, 0.012f), {0.0f, 0.07f, 0.01f}, {}},
-        {P::Cylinder(0.008f, 0.03f), {-0.055f, 0.095f, 0.0f}, {}},
-        {P::Cylinder(0.008f, 0.03f), {0.055f, 0.095f, 0.0f}, {}},
-        {P::Capsule(0.017f, 0.2f), {0.0f, 0.115f, 0.0f}, {0.0f, 0.0f, 90.0f}},
-        {P::Sphere(0.024f), {-0.09f, 0.115f, 0.0f}, {}},
-        {P::Sphere(0.024f), {0.09f, 0.115f, 0.0f}, {}},
-    };
-    const std::vector<PhonePart> dial = {
-        {P::Cylinder(0.035f, 0.008f), {0.0f, 0.045f, -0.066f}, {90.0f, 0.0f, 0.0f}},
-        {P::Torus(0.026f, 0.004f), {0.0f, 0.045f, -0.071f}, {90.0f, 0.0f, 0.0f}},
-    };
-    auto merge = [](const std::vector<PhonePart>& parts) {
-        eng::MeshData mesh;
-        for (const PhonePart& part : parts) mesh.Append(part.shape, eng::TRS(part.position, eng::Euler(part.euler), Vec3(1.0f)));
-        return mesh;
-    };
-    auto* renderer = phone.AddComponent<eng::MeshRenderer>();
-    renderer->SetMesh(eng::Mesh::Create("Telephone", std::vector<eng::MeshData>{merge(body), merge(dial)}));
-    renderer->SetSharedMaterials({PhoneMaterial("Telephone Bakelite", {0.5f, 0.07f, 0.05f, 1.0f}),
-                                  PhoneMaterial("Telephone Dial", {0.9f, 0.72f, 0.32f, 1.0f})});
-    return renderer;
+    AddPhonePart(phone, "TelephoneBody",
+                 {{P::RoundedBox({0.17f, 0.06f, 0.13f}, 0.018f), {0.0f, 0.03f, 0.0f}, {}},
+                  {P::RoundedBox({0.13f, 0.035f, 0.09f}, 0.012f), {0.0f, 0.07f, 0.01f}, {}},
+                  {P::Cylinder(0.008f, 0.03f), {-0.055f, 0.095f, 0.0f}, {}},
+                  {P::Cylinder(0.008f, 0.03f), {0.055f, 0.095f, 0.0f}, {}},
+                  {P::Capsule(0.017f, 0.2f), {0.0f, 0.115f, 0.0f}, {0.0f, 0.0f, 90.0f}},
+                  {P::Sphere(0.024f), {-0.09f, 0.115f, 0.0f}, {}},
+                  {P::Sphere(0.024f), {0.09f, 0.115f, 0.0f}, {}}},
+                 {0.5f, 0.07f, 0.05f, 1.0f});
+    AddPhonePart(phone, "TelephoneDial",
+                 {{P::Cylinder(0.035f, 0.008f), {0.0f, 0.045f, -0.066f}, {90.0f, 0.0f, 0.0f}},
+                  {P::Torus(0.026f, 0.004f), {0.0f, 0.045f, -0.071f}, {90.0f, 0.0f, 0.0f}}},
+                 {0.9f, 0.72f, 0.32f, 1.0f});
 }
 
 PhoneFocusDialogue* BuildTelephone() {
@@ -93,7 +97,7 @@ PhoneFocusDialogue* BuildTelephone() {
     phone->SetActive(false);  // configured before it wakes, as an authored object would be
     phone->GetTransform().SetPosition(TelephonePosition);
     phone->GetTransform().SetEulerAngles(TelephoneEuler);
-    AddPhoneMesh(*phone);
+    AddPhoneModel(*phone);
 
     auto* item = phone->AddComponent<InspectableItem>();  // hover name, outline and click collider
     item->SetItemInfo("电话", "它响的时候，拿起它。");
@@ -102,10 +106,10 @@ PhoneFocusDialogue* BuildTelephone() {
 
     // Held up at the right of the view, above the dialogue box, facing the player.
     auto* focus = phone->AddComponent<FocusableObject>();
-    focus->focusDistance = 0.62f;
-    focus->focusPosition = {0.26f, 0.02f, 0.0f};
-    focus->focusRotation = {-25.0f, 15.0f, 0.0f};
-    focus->focusScale = Vec3(1.3f);
+    focus->focusDistance = 0.8f;
+    focus->focusPosition = {0.42f, 0.12f, 0.0f};
+    focus->focusRotation = {-20.0f, 20.0f, 0.0f};
+    focus->focusScale = Vec3(0.9f);
 
     auto* dialogue = phone->AddComponent<PhoneFocusDialogue>();
     dialogue->ringClip = GameSoundContent::Clip(eng::SynthSound::PhoneRing);
@@ -179,11 +183,16 @@ void BuildDialogueBox() {
 
 // --- the tutorial's camera poses ---
 
+// The dialogue box covers the bottom of the view: a framed object sits above it, in the middle of
+// what stays visible.
+constexpr float DialogueBoxLift = 7.0f;  // degrees
+
 // A pose looking at `at` from `distance` away, pitched down and turned by the given degrees.
 eng::Transform* Framing(const std::string& name, eng::Transform& parent, Vec3 at, float distance, float pitch, float yaw) {
     eng::GameObject* pose = eng::CreateGameObject(name, &parent);
-    const eng::Quat rotation = eng::Euler(pitch, yaw, 0.0f);
-    pose->GetTransform().SetPositionAndRotation(at - distance * (rotation * Vec3(0.0f, 0.0f, 1.0f)), rotation);
+    const eng::Quat look = eng::Euler(pitch, yaw, 0.0f);
+    pose->GetTransform().SetPositionAndRotation(at - distance * (look * Vec3(0.0f, 0.0f, 1.0f)),
+                                                eng::Euler(pitch + DialogueBoxLift, yaw, 0.0f));
     return &pose->GetTransform();
 }
 
@@ -197,8 +206,8 @@ Vec3 Average(const std::vector<Vec3>& points, Vec3 fallback) {
 Vec3 ShellRowCentre() {
     const BulletSpawner* spawner = eng::FindFirst<BulletSpawner>(true);
     if (!spawner) return {-0.6f, TableTop, -0.1f};
-    // A load of up to eight shells lies in a row along +x.
-    return spawner->initialSpawnPosition + Vec3(3.5f * spawner->xSpacing, 0.02f, 0.0f);
+    // The first shells of the row along +x; a level lays out at least three.
+    return spawner->initialSpawnPosition + Vec3(spawner->xSpacing, 0.02f, 0.0f);
 }
 
 Vec3 ShopCentre() {
@@ -250,7 +259,7 @@ void BuildTutorial(PhoneFocusDialogue& phone, eng::Transform& camera) {
 
     tutorial->enemyCameraPose = Framing("EnemyCameraPose", poses, enemyChest, 1.45f, 8.0f, 0.0f);
     tutorial->shotGunCameraPose = Framing("ShotGunCameraPose", poses, gunMiddle, 0.85f, 50.0f, -8.0f);
-    tutorial->bulletInfoCameraPose = Framing("BulletInfoCameraPose", poses, ShellRowCentre(), 0.6f, 58.0f, 10.0f);
+    tutorial->bulletInfoCameraPose = Framing("BulletInfoCameraPose", poses, ShellRowCentre(), 0.55f, 50.0f, 80.0f);
     tutorial->bulletDisplayCameraPose = Framing("BulletDisplayCameraPose", poses, screen, 0.9f, 12.0f, -25.0f);
     tutorial->enemyActionCameraPose = Framing("EnemyActionCameraPose", poses, enemyChest - Vec3(0.0f, 0.25f, 0.3f), 1.2f, 16.0f, 0.0f);
     tutorial->shopCameraPose = Framing("ShopCameraPose", poses, ShopCentre(), 0.75f, 42.0f, 25.0f);
@@ -279,7 +288,9 @@ bool IsTutorialEnabled() { return tutorialEnabled; }
 void BuildTelephoneAndTutorial() {
     BuildDialogueBox();
     PhoneFocusDialogue* phone = BuildTelephone();
-    if (eng::Camera* camera = eng::Camera::Main()) BuildTutorial(*phone, camera->GetTransform());
+    // The scene is still being built: its camera is found by its tag, not yet as the main one.
+    for (eng::Camera* camera : eng::Engine::Current().FindAll<eng::Camera>(true))
+        if (camera->GetGameObject().CompareTag("MainCamera")) return BuildTutorial(*phone, camera->GetTransform());
 }
 
 }  // namespace TableScene
