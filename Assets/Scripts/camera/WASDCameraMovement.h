@@ -13,6 +13,7 @@ public:
     bool disableWhileFocused = true;
 
     void SetMovementLocked(bool locked) { movementLocked = locked; }
+    bool IsMovementLocked() const { return movementLocked; }
 
     void HandleFocusStateChanged(const FocusStateChangedEvent& event);
     void HandleRoguelikeRewardChoicePanelVisibilityChanged(const RoguelikeRewardChoicePanelVisibilityChangedEvent& event);
