@@ -101,6 +101,8 @@ void TutorialFlowController::OnEnable() {
     dialogueLineStartedSubscription = GameEventBus::Subscribe(this, &TutorialFlowController::HandleDialogueLineStarted);
     phoneDialogueCompletedSubscription = GameEventBus::Subscribe(this, &TutorialFlowController::HandlePhoneDialogueCompleted);
     playerInputLockChangedSubscription = GameEventBus::Subscribe(this, &TutorialFlowController::HandlePlayerInputLockChanged);
+    enemyTurnIntentSequenceExecutionSubscription =
+        GameEventBus::Subscribe(this, &TutorialFlowController::HandleEnemyTurnIntentSequenceExecutionChanged);
 }
 
 void TutorialFlowController::OnDisable() {
@@ -113,6 +115,7 @@ void TutorialFlowController::OnDisable() {
     dialogueLineStartedSubscription.Dispose();
     phoneDialogueCompletedSubscription.Dispose();
     playerInputLockChangedSubscription.Dispose();
+    enemyTurnIntentSequenceExecutionSubscription.Dispose();
     KillCameraTween();
     // Mid-flow the flow owns the controls and hands them back itself.
     if (!playerInputLocked) SetCameraControlsLocked(false);
@@ -173,7 +176,7 @@ eng::Routine TutorialFlowController::RunQueue() {
 }
 
 eng::Routine TutorialFlowController::RunTutorial(TutorialDefinition tutorial) {
-    co_await eng::WaitUntil([this] { return !playerInputLocked; });
+    co_await eng::WaitUntil([this] { return !playerInputLocked && !enemyTurnRunning; });
     activePhoneDialogueCompleted = false;
     std::vector<DialogueLine> lines;
     for (const TutorialStep& step : tutorial.Steps) lines.emplace_back(speakerName, step.Text);
@@ -203,6 +206,10 @@ void TutorialFlowController::HandlePhoneDialogueCompleted(const PhoneDialogueCom
 void TutorialFlowController::HandlePlayerInputLockChanged(const PlayerInputLockChangedEvent& e) {
     playerInputLocked = e.Locked;
     if (!e.Locked && cameraReleasePending) ReleaseCameraControls();
+}
+
+void TutorialFlowController::HandleEnemyTurnIntentSequenceExecutionChanged(const EnemyTurnIntentSequenceExecutionChangedEvent& e) {
+    enemyTurnRunning = e.Active;
 }
 
 // --- the camera ---

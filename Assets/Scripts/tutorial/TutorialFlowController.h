@@ -89,6 +89,7 @@ public:
     void HandleDialogueLineStarted(const DialogueLineStartedEvent& e);
     void HandlePhoneDialogueCompleted(const PhoneDialogueCompletedEvent& e);
     void HandlePlayerInputLockChanged(const PlayerInputLockChangedEvent& e);
+    void HandleEnemyTurnIntentSequenceExecutionChanged(const EnemyTurnIntentSequenceExecutionChangedEvent& e);
 
 protected:
     void Awake() override;
@@ -119,6 +120,7 @@ private:
     EventSubscription dialogueLineStartedSubscription;
     EventSubscription phoneDialogueCompletedSubscription;
     EventSubscription playerInputLockChangedSubscription;
+    EventSubscription enemyTurnIntentSequenceExecutionSubscription;
     eng::RoutineHandle queueRoutine;
     eng::Sequence cameraTween;
     std::optional<TutorialDefinition> activeTutorial;
@@ -129,6 +131,8 @@ private:
     bool enterSecondLevelTutorialQueued = false;
     bool activePhoneDialogueCompleted = false;
     bool playerInputLocked = false;
+    // The flow lifts the input lock between the enemy's shots; the player's turn is not back yet.
+    bool enemyTurnRunning = false;
     // The tutorial holds the camera controls; a release asked for while the flow holds the input
     // lock waits for the lock to be lifted.
     bool holdsCameraControls = false;
