@@ -19,6 +19,7 @@ struct GameOptions {
     int frames = 0;       // with --screenshot: frames to render first
     int benchFrames = 0;  // frames to time for --bench-frames
     bool sandbox = false; // the renderer's sandbox scene instead of the table
+    bool tutorial = true; // --no-tutorial: the telephone's lessons stay silent
     bool help = false;
 };
 

@@ -9,6 +9,7 @@
 #include "DesktopGame.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
+#include "TableSceneTelephone.h"
 #include "core/Engine.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
         std::fputs(CommandLineUsage(), stdout);
         return 0;
     }
+    TableScene::SetTutorialEnabled(options->tutorial);
     if (options->headless) {
         HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
         return RunHeadless(*options, game);

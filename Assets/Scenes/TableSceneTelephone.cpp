@@ -39,9 +39,10 @@ using eng::Vec4;
 bool tutorialEnabled = true;
 
 constexpr float TableTop = 0.76f;
-// The right of the table between the shop and the inventory, in reach and in view from the seat.
-const Vec3 TelephonePosition{0.7f, TableTop, -0.12f};
-const Vec3 TelephoneEuler{0.0f, -20.0f, 0.0f};  // turned a little towards the seat
+// Near the player's left hand, between the ammo box and the gun: in view from the seat, and too
+// low to hide anything behind it.
+const Vec3 TelephonePosition{-0.15f, TableTop, -0.5f};
+const Vec3 TelephoneEuler{0.0f, 15.0f, 0.0f};  // turned a little towards the seat
 // Where the reward button stands when the scene has none to look at yet.
 const Vec3 RewardButtonFallback{-0.2f, TableTop, -0.5f};
 constexpr int DialogueSortingOrder = 50;  // over the interaction panel, under the hit blackout

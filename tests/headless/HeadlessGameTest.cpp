@@ -8,13 +8,20 @@
 #include "bus/GameEventBus.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
+#include "TableSceneTelephone.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 
 namespace {
 
-HeadlessGame TableGame() {
-    return HeadlessGame([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
+// Scripts written before the telephone spoke play without the tutorial; autoplay answers it.
+HeadlessGame TableGame(bool tutorial = true) {
+    return HeadlessGame(
+        [tutorial] {
+            TableScene::SetTutorialEnabled(tutorial);
+            TableScene::Register(eng::Engine::Current());
+        },
+        TableScene::Name);
 }
 
 std::string TraceOf(std::uint64_t seed, GameOptions::Autoplay policy, RunSummary& summary) {
@@ -59,7 +66,7 @@ TEST_F(HeadlessGameTest, AScriptPressesTheButtonsInOrder) {
     auto script = ParsePlayScript("idle\nreload\nidle\nshoot-enemy\nwait 2\nidle\n", "test", error);
     ASSERT_TRUE(script) << error;
     std::FILE* file = std::tmpfile();
-    HeadlessGame game = TableGame();
+    HeadlessGame game = TableGame(false);
     const RunSummary summary = game.Play(3, &*script, GameOptions::Autoplay::None, file);
     std::rewind(file);
     std::string trace;
@@ -136,7 +143,7 @@ ScriptRun RunScript(const std::string& text, std::uint64_t seed = 1) {
     EXPECT_TRUE(script) << error;
     if (!script) return {};
     std::FILE* file = std::tmpfile();
-    HeadlessGame game = TableGame();
+    HeadlessGame game = TableGame(false);
     ScriptRun run;
     run.summary = game.Play(seed, &*script, GameOptions::Autoplay::None, file);
     std::rewind(file);
@@ -216,7 +223,7 @@ TEST_F(HeadlessGameTest, ACommandThatCannotBeMadeStopsNamingLineAndCommand) {
     GameOptions options;
     options.headless = true;
     options.scriptPath = path;
-    HeadlessGame game = TableGame();
+    HeadlessGame game = TableGame(false);
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunHeadless(options, game), 2);
