@@ -105,12 +105,13 @@ PhoneFocusDialogue* BuildTelephone() {
     item->outlineShader = eng::Shader::Find("Outline");
     item->outlineMaskShader = eng::Shader::Find("Outline Mask");
 
-    // Held up at the right of the view, above the dialogue box, facing the player.
+    // Held up at the right of the view, above the dialogue box, facing the player: small and near,
+    // so that it stays in front of the table wherever the tutorial turns the camera.
     auto* focus = phone->AddComponent<FocusableObject>();
-    focus->focusDistance = 0.8f;
-    focus->focusPosition = {0.42f, 0.12f, 0.0f};
+    focus->focusDistance = 0.4f;
+    focus->focusPosition = {0.21f, 0.06f, 0.0f};
     focus->focusRotation = {-20.0f, 20.0f, 0.0f};
-    focus->focusScale = Vec3(0.9f);
+    focus->focusScale = Vec3(0.45f);
 
     auto* dialogue = phone->AddComponent<PhoneFocusDialogue>();
     dialogue->ringClip = GameSoundContent::Clip(eng::SynthSound::PhoneRing);
@@ -251,6 +252,7 @@ void BuildTutorial(PhoneFocusDialogue& phone, eng::Transform& camera) {
     tutorial->defaultCameraPose = &home->GetTransform();
 
     const Vec3 enemyChest = ObjectPosition("EnemySeat", {0.0f, 0.32f, 1.05f}) + Vec3(0.0f, 0.82f, 0.0f);
+    const Vec3 enemyShoulders = enemyChest + Vec3(0.0f, 0.18f, 0.0f);
     const ShotGunState* gun = eng::FindFirst<ShotGunState>(true);
     // The gun lies with its barrel towards the enemy; its middle is a little ahead of its pivot.
     const Vec3 gunMiddle = (gun ? gun->GetTransform().Position() : Vec3(0.18f, TableTop + 0.05f, -0.32f)) + Vec3(0.0f, 0.0f, 0.1f);
@@ -258,7 +260,7 @@ void BuildTutorial(PhoneFocusDialogue& phone, eng::Transform& camera) {
     const Vec3 screen = board ? board->GetTransform().Position() : Vec3(-0.55f, TableTop + 0.26f, 0.5f);
     const Vec3 button = ObjectPosition("RoguelikeRewardButton", RewardButtonFallback);
 
-    tutorial->enemyCameraPose = Framing("EnemyCameraPose", poses, enemyChest, 1.45f, 8.0f, 0.0f);
+    tutorial->enemyCameraPose = Framing("EnemyCameraPose", poses, enemyShoulders, 1.6f, 6.0f, 0.0f);
     tutorial->shotGunCameraPose = Framing("ShotGunCameraPose", poses, gunMiddle, 0.85f, 50.0f, -8.0f);
     tutorial->bulletInfoCameraPose = Framing("BulletInfoCameraPose", poses, ShellRowCentre(), 0.55f, 50.0f, 80.0f);
     tutorial->bulletDisplayCameraPose = Framing("BulletDisplayCameraPose", poses, screen, 0.9f, 12.0f, -25.0f);
