@@ -20,7 +20,6 @@
 #include "render/Primitives.h"
 #include "render/Shader.h"
 #include "run/GameGlobalManager.h"
-#include "screens/NotificationScreenController.h"
 #include "shotgun/BulletSpawner.h"
 #include "shotgun/ShotGunState.h"
 #include "sound/GameSoundContent.h"
@@ -43,8 +42,8 @@ constexpr float TableTop = 0.76f;
 // low to hide anything behind it.
 const Vec3 TelephonePosition{-0.15f, TableTop, -0.5f};
 const Vec3 TelephoneEuler{0.0f, 15.0f, 0.0f};  // turned a little towards the seat
-// Where the reward button stands when the scene has none to look at yet.
-const Vec3 RewardButtonFallback{-0.2f, TableTop, -0.5f};
+// Where the reward button stands, when the scene has none to look at when this is built.
+const Vec3 RewardButtonFallback{-0.22f, TableTop, 0.12f};
 constexpr int DialogueSortingOrder = 50;  // over the interaction panel, under the hit blackout
 
 // --- the telephone ---
@@ -147,8 +146,8 @@ eng::Text* AddText(const std::string& name, eng::Transform& parent, Vec2 anchor,
     return text;
 }
 
-// A box across the bottom of the screen: the speaker, the typed line and a blinking-free marker
-// that says a press goes on; behind it an invisible sheet that takes the presses while it talks.
+// A box at the bottom of the screen: the speaker, the typed line and a marker that says a press
+// goes on; behind it an invisible sheet that takes the presses while it talks.
 void BuildDialogueBox() {
     eng::GameObject* canvasObject = eng::CreateGameObject("DialogueCanvas");
     canvasObject->AddComponent<eng::RectTransform>();
@@ -161,12 +160,13 @@ void BuildDialogueBox() {
     eng::RectTransform* blocker = AddRect("DialogueBlocker", root->GetTransform(), {0.0f, 0.0f}, {1.0f, 1.0f}, {}, {});
     blocker->GetGameObject().AddComponent<eng::Image>()->SetColor({0.0f, 0.0f, 0.0f, 0.0f});
 
-    eng::RectTransform* box = AddRect("DialogueBox", root->GetTransform(), {0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 150.0f}, {1500.0f, 230.0f});
+    // Bottom left: the bottom right keeps the shell row and the enemy's intents in view.
+    eng::RectTransform* box = AddRect("DialogueBox", root->GetTransform(), {0.0f, 0.0f}, {0.0f, 0.0f}, {660.0f, 150.0f}, {1160.0f, 230.0f});
     box->GetGameObject().AddComponent<eng::Image>()->SetColor({0.04f, 0.03f, 0.03f, 0.88f});
     eng::Transform& t = box->GetTransform();
     eng::Text* speaker = AddText("Speaker", t, {0.0f, 1.0f}, {170.0f, -34.0f}, {300.0f, 56.0f}, 38.0f, eng::TextAnchor::MiddleLeft,
                                  {0.95f, 0.72f, 0.35f, 1.0f});
-    eng::Text* body = AddText("Body", t, {0.5f, 0.5f}, {0.0f, -18.0f}, {1380.0f, 140.0f}, 50.0f, eng::TextAnchor::UpperLeft,
+    eng::Text* body = AddText("Body", t, {0.5f, 0.5f}, {0.0f, -18.0f}, {1060.0f, 140.0f}, 50.0f, eng::TextAnchor::UpperLeft,
                               {0.96f, 0.94f, 0.9f, 1.0f});
     body->SetWordWrap(true);
     eng::Text* indicator = AddText("ContinueIndicator", t, {1.0f, 0.0f}, {-60.0f, 36.0f}, {320.0f, 48.0f}, 30.0f,
@@ -256,14 +256,15 @@ void BuildTutorial(PhoneFocusDialogue& phone, eng::Transform& camera) {
     const ShotGunState* gun = eng::FindFirst<ShotGunState>(true);
     // The gun lies with its barrel towards the enemy; its middle is a little ahead of its pivot.
     const Vec3 gunMiddle = (gun ? gun->GetTransform().Position() : Vec3(0.18f, TableTop + 0.05f, -0.32f)) + Vec3(0.0f, 0.0f, 0.1f);
-    const NotificationScreenController* board = eng::FindFirst<NotificationScreenController>(true);
-    const Vec3 screen = board ? board->GetTransform().Position() : Vec3(-0.55f, TableTop + 0.26f, 0.5f);
     const Vec3 button = ObjectPosition("RoguelikeRewardButton", RewardButtonFallback);
 
     tutorial->enemyCameraPose = Framing("EnemyCameraPose", poses, enemyShoulders, 1.6f, 6.0f, 0.0f);
     tutorial->shotGunCameraPose = Framing("ShotGunCameraPose", poses, gunMiddle, 0.85f, 50.0f, -8.0f);
     tutorial->bulletInfoCameraPose = Framing("BulletInfoCameraPose", poses, ShellRowCentre(), 0.55f, 50.0f, 80.0f);
-    tutorial->bulletDisplayCameraPose = Framing("BulletDisplayCameraPose", poses, screen, 0.9f, 12.0f, -25.0f);
+    // The shell row is drawn on the screen itself: the camera comes home to show it undisturbed.
+    eng::GameObject* shellRowView = eng::CreateGameObject("BulletDisplayCameraPose", &poses);
+    shellRowView->GetTransform().SetPositionAndRotation(camera.Position(), camera.Rotation());
+    tutorial->bulletDisplayCameraPose = &shellRowView->GetTransform();
     tutorial->enemyActionCameraPose = Framing("EnemyActionCameraPose", poses, enemyChest - Vec3(0.0f, 0.25f, 0.3f), 1.2f, 16.0f, 0.0f);
     tutorial->shopCameraPose = Framing("ShopCameraPose", poses, ShopCentre(), 0.75f, 42.0f, 25.0f);
     tutorial->buttonCameraPose = Framing("ButtonCameraPose", poses, button, 0.6f, 50.0f, 0.0f);
