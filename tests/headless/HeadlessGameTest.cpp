@@ -7,22 +7,11 @@
 
 #include "bus/GameEventBus.h"
 #include "HeadlessGame.h"
-#include "TableScene.h"
-#include "TableSceneTelephone.h"
+#include "TableGames.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 
 namespace {
-
-// Scripts written before the telephone spoke play without the tutorial; autoplay answers it.
-HeadlessGame TableGame(bool tutorial = true) {
-    return HeadlessGame(
-        [tutorial] {
-            TableScene::SetTutorialEnabled(tutorial);
-            TableScene::Register(eng::Engine::Current());
-        },
-        TableScene::Name);
-}
 
 std::string TraceOf(std::uint64_t seed, GameOptions::Autoplay policy, RunSummary& summary) {
     std::FILE* file = std::tmpfile();
@@ -132,25 +121,8 @@ TEST_F(HeadlessGameTest, SoakBothPoliciesRunCleanly) {
 
 namespace {
 
-struct ScriptRun {
-    RunSummary summary;
-    std::string trace;
-};
-
-ScriptRun RunScript(const std::string& text, std::uint64_t seed = 1) {
-    std::string error;
-    auto script = ParsePlayScript(text, "test", error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return {};
-    std::FILE* file = std::tmpfile();
-    HeadlessGame game = TableGame(false);
-    ScriptRun run;
-    run.summary = game.Play(seed, &*script, GameOptions::Autoplay::None, file);
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;) run.trace += static_cast<char>(c);
-    std::fclose(file);
-    return run;
-}
+// Scripts written before the telephone spoke play without the tutorial; autoplay answers it.
+ScriptRun RunScript(const std::string& text, std::uint64_t seed = 1) { return ::RunScript(text, false, seed); }
 
 }  // namespace
 

@@ -8,41 +8,12 @@
 #include <string>
 
 #include "HeadlessGame.h"
-#include "TableScene.h"
-#include "TableSceneTelephone.h"
-#include "core/Engine.h"
+#include "TableGames.h"
 #include "core/Log.h"
 
 namespace {
 
-HeadlessGame TableGame(bool tutorial) {
-    return HeadlessGame(
-        [tutorial] {
-            TableScene::SetTutorialEnabled(tutorial);
-            TableScene::Register(eng::Engine::Current());
-        },
-        TableScene::Name);
-}
-
-struct ScriptRun {
-    RunSummary summary;
-    std::string trace;
-};
-
-ScriptRun RunScript(const std::string& text, bool tutorial) {
-    std::string error;
-    auto script = ParsePlayScript(text, "test", error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return {};
-    std::FILE* file = std::tmpfile();
-    HeadlessGame game = TableGame(tutorial);
-    ScriptRun run;
-    run.summary = game.Play(5, &*script, GameOptions::Autoplay::None, file);
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;) run.trace += static_cast<char>(c);
-    std::fclose(file);
-    return run;
-}
+ScriptRun RunScript(const std::string& text, bool tutorial) { return ::RunScript(text, tutorial, 5); }
 
 // Counts the telephone's finished calls, whoever hands the bus its observer.
 class CallCounter : public PublishObserver {
