@@ -157,7 +157,9 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                 if (!summary.result.empty()) break;
                 continue;
             }
-            if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
+            if (policy != GameOptions::Autoplay::None && PlayerActions::TakeTelephoneCall(hands, seat.MayAct())) {
+                autoplayRefusals = 0;
+            } else if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
                 PlayCommand choice{ChooseAction(policy, seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
                 const HandsResult done = PlayerActions::Perform(hands, choice);
                 autoplayRefusals = done.Done() ? 0 : autoplayRefusals + 1;
