@@ -1,4 +1,5 @@
 #include "TableScene.h"
+#include "TableSceneScreens.h"
 
 #include <string>
 
@@ -465,6 +466,7 @@ void Build() {
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
     BuildFlow(*shotGun, *camera, panels, seat->GetTransform());
+    BuildScreens();
 }
 
 }  // namespace TableScene
