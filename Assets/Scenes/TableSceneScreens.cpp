@@ -228,7 +228,7 @@ void BuildRewardButton() {
 }
 
 void BuildRefreshPrice() {
-    ShopRefreshButton* refresh = eng::FindFirst<ShopRefreshButton>();
+    ShopRefreshButton* refresh = eng::FindFirst<ShopRefreshButton>(true);
     if (!refresh) return;
     refresh->priceText = WorldLabel(refresh->GetTransform(), "PriceLabel", 0.1f, {120.0f, 60.0f});
     refresh->RefreshPriceText();
@@ -236,7 +236,7 @@ void BuildRefreshPrice() {
 
 // The enemy's name and the screen's warnings tremble; the player's panel stays calm.
 void AddNervousTexts() {
-    NotificationScreenController* screen = eng::FindFirst<NotificationScreenController>();
+    NotificationScreenController* screen = eng::FindFirst<NotificationScreenController>(true);
     if (!screen) return;
     screen->playerHealthUi.displayNameOverride = "你";
     eng::GameObject& root = screen->GetGameObject();
@@ -249,20 +249,21 @@ void AddNervousTexts() {
 // A dark plate under the hovered item's description so that it reads over the lit table.
 void AddDescriptionPlate() {
     InteractionUIController* panel = eng::FindFirst<InteractionUIController>(true);
-    if (!panel || !panel->itemDescription) return;
-    eng::Transform& label = panel->itemDescription->GetTransform();
+    eng::GameObject* description = panel ? panel->GetGameObject().FindChild("ItemDescription") : nullptr;
+    if (!description || !description->GetComponent<eng::Text>()) return;
+    eng::Transform& label = description->GetTransform();
     eng::GameObject* plate = eng::CreateGameObject("ItemDescriptionPlate", label.GetParent());
     plate->AddComponent<eng::RectTransform>();
     plate->GetTransform().SetSiblingIndex(label.GetSiblingIndex());
     auto* image = plate->AddComponent<eng::Image>();
     image->SetColor(Plate);
     image->raycastTarget = false;
-    plate->AddComponent<TextBackdrop>()->target = panel->itemDescription;
+    plate->AddComponent<TextBackdrop>()->target = description->GetComponent<eng::Text>();
 }
 
 // What the player reads is Chinese; the components keep their own defaults.
 void AuthorChineseTexts() {
-    if (GameFlowController* flow = eng::FindFirst<GameFlowController>()) {
+    if (GameFlowController* flow = eng::FindFirst<GameFlowController>(true)) {
         flow->ammoDepletedNotificationMessage = "子弹打光了";
         flow->turnChangedNotificationMessage = "敌人的回合";
         flow->playerTurnChangedNotificationMessage = "你的回合";
@@ -270,7 +271,7 @@ void AuthorChineseTexts() {
         flow->blankShellRevealMessage = "当前子弹：空包弹";
     }
     if (InteractionUIController* panel = eng::FindFirst<InteractionUIController>(true)) panel->purchaseButtonLabelFormat = "购买 {0}";
-    if (GameGlobalManager* run = eng::FindFirst<GameGlobalManager>())
+    if (GameGlobalManager* run = eng::FindFirst<GameGlobalManager>(true))
         for (const eng::Ref<Talisman>& talisman : run->levelTalismans)
             if (talisman) talisman->noNonBlankShellDescription = "没有哪一发能确定不是空包弹。";
 }
@@ -279,6 +280,7 @@ void AuthorChineseTexts() {
 
 namespace TableScene {
 
+// The scene is still being built: nothing is active yet, so lookups include inactive objects.
 void BuildScreens() {
     eng::Transform& hud = OverlayCanvas("StateCanvas", 5);
     BuildShellRow(hud);
