@@ -37,7 +37,7 @@ using eng::Vec3;
 using eng::Vec4;
 
 constexpr float TableTop = 0.76f;
-const Vec3 RewardButtonSpot{0.66f, TableTop, -0.18f};
+const Vec3 RewardButtonSpot{-0.22f, TableTop, 0.12f};  // before the enemy, clear of the screens
 constexpr int ShellSlotCount = 8;  // the largest load of the level data is seven
 constexpr float ShellIconSize = 60.0f;
 constexpr float ShellIconStep = 68.0f;
@@ -119,9 +119,6 @@ void BuildShellRow(eng::Transform& hud) {
 void BuildIntentRow(eng::Transform& hud) {
     const float width = EnemyTurnIntentUIController::SlotCount * IntentIconStep;
     eng::RectTransform* row = Place("EnemyIntents", hud, {1.0f, 0.0f}, {-RightMargin, 330.0f}, {width, IntentIconSize});
-    eng::RectTransform* caption = Place("Caption", row->GetTransform(), {0.0f, 0.5f}, {-16.0f, 0.0f}, {220.0f, 60.0f});
-    caption->SetPivot({1.0f, 0.5f});
-    Label(*caption, "敌人意图", 36.0f, eng::TextAnchor::MiddleRight, Ink);
     auto* intents = row->GetGameObject().AddComponent<EnemyTurnIntentUIController>();
     eng::Ref<eng::Image>* slots[] = {&intents->firstIntentIcon, &intents->secondIntentIcon, &intents->thirdIntentIcon};
     for (int i = 0; i < EnemyTurnIntentUIController::SlotCount; ++i) {
@@ -129,6 +126,10 @@ void BuildIntentRow(eng::Transform& hud) {
                                          {IntentIconStep * static_cast<float>(i), 0.0f}, Vec2(IntentIconSize));
         *slots[i] = Picture(*slot, nullptr);
     }
+    // The caption hangs off the first slot, so that it shows exactly while there is a plan.
+    eng::RectTransform* caption = Place("Caption", intents->firstIntentIcon->GetTransform(), {0.0f, 0.5f}, {-16.0f, 0.0f}, {220.0f, 60.0f});
+    caption->SetPivot({1.0f, 0.5f});
+    Label(*caption, "敌人意图", 36.0f, eng::TextAnchor::MiddleRight, Ink);
     intents->shootPlayerIntentIcon = ScreenPictures::ShootPlayerIntent();
     intents->shootSelfIntentIcon = ScreenPictures::ShootSelfIntent();
     intents->emptyIntentIcon = ScreenPictures::EmptyIntent();
@@ -230,7 +231,10 @@ void BuildRewardButton() {
 void BuildRefreshPrice() {
     ShopRefreshButton* refresh = eng::FindFirst<ShopRefreshButton>(true);
     if (!refresh) return;
-    refresh->priceText = WorldLabel(refresh->GetTransform(), "PriceLabel", 0.1f, {120.0f, 60.0f});
+    refresh->priceText = WorldLabel(refresh->GetTransform(), "PriceLabel", 0.1f, {160.0f, 60.0f});
+    eng::Text* caption = WorldLabel(refresh->GetTransform(), "PriceCaption", 0.155f, {160.0f, 50.0f});
+    caption->SetText("刷新");
+    caption->SetFontSize(36.0f);
     refresh->RefreshPriceText();
 }
 
