@@ -12,6 +12,7 @@
 #include "bus/RecordJson.h"
 #include "shotgun/ShotGunState.h"
 #include "TraceWriter.h"
+#include "UiTraceWriter.h"
 #include "core/Engine.h"
 #include "core/Format.h"
 #include "core/Log.h"
@@ -85,6 +86,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     eng::GameRandom().Seed(seed);
     eng::Random policyRandom(seed ^ 0x9e3779b97f4a7c15ULL);  // the player's choices never touch the game's draws
     TraceWriter writer(trace);
+    UiTraceWriter screens(uiTrace_);
     if (trace) GameEventBus::SetPublishObserver(&writer);
     registerScenes_();
     engine.Boot(firstScene_);
@@ -95,6 +97,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         PlayerSeat seat;
         // The start screen shows in the first frame; then the player presses its start button.
         engine.Step(FrameDelta);
+        screens.AfterFrame();
         if (seat.flow) seat.flow->BeginGameFromStartScreen();
 
         double idle = 0.0;
@@ -103,6 +106,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         bool idling = false;
         auto step = [&] {
             engine.Step(FrameDelta);
+            screens.AfterFrame();
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
         };
         while (!seat.ended && !engine.IsQuitRequested()) {
@@ -189,6 +193,17 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         }
     }
 
+    std::FILE* uiTrace = nullptr;
+    if (!options.uiTracePath.empty()) {
+        uiTrace = std::fopen(options.uiTracePath.c_str(), "w");
+        if (!uiTrace) {
+            std::fprintf(stderr, "shellgame: cannot write the UI trace '%s': %s\n", options.uiTracePath.c_str(), std::strerror(errno));
+            if (trace) std::fclose(trace);
+            return 2;
+        }
+        game.SetUiTrace(uiTrace);
+    }
+
     int wins = 0, losses = 0, stopped = 0, levels = 0;
     for (int i = 0; i < options.runs; ++i) {
         const RunSummary run =
@@ -200,6 +215,10 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         levels += run.levelsCompleted;
     }
     if (trace) std::fclose(trace);
+    if (uiTrace) {
+        game.SetUiTrace(nullptr);
+        std::fclose(uiTrace);
+    }
     if (options.runs > 1)
         std::printf("{\"runs\":%d,\"wins\":%d,\"losses\":%d,\"stopped\":%d,\"meanLevelsCompleted\":%s}\n", options.runs, wins, losses,
                     stopped, eng::ToText(static_cast<float>(levels) / static_cast<float>(options.runs)).c_str());

@@ -40,7 +40,7 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
-        {{"--autoplay", "smart"}, "--trace, --script, --autoplay and --runs need --headless"},
+        {{"--autoplay", "smart"}, "--trace, --ui-trace, --script, --autoplay and --runs need --headless"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
