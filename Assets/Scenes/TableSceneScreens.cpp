@@ -39,10 +39,10 @@ using eng::Vec4;
 constexpr float TableTop = 0.76f;
 const Vec3 RewardButtonSpot{-0.22f, TableTop, 0.12f};  // before the enemy, clear of the screens
 constexpr int ShellSlotCount = 8;  // the largest load of the level data is seven
-constexpr float ShellIconSize = 60.0f;
-constexpr float ShellIconStep = 68.0f;
-constexpr float IntentIconSize = 76.0f;
-constexpr float IntentIconStep = 88.0f;
+constexpr float ShellIconSize = 72.0f;
+constexpr float ShellIconStep = 80.0f;
+constexpr float IntentIconSize = 84.0f;
+constexpr float IntentIconStep = 96.0f;
 constexpr float RightMargin = 48.0f;
 const Vec4 Ink{0.95f, 0.92f, 0.85f, 1.0f};
 const Vec4 Gold{1.0f, 0.82f, 0.3f, 1.0f};
@@ -102,7 +102,7 @@ void BuildShellRow(eng::Transform& hud) {
         slot->SetPivot({0.5f, 0.5f});
         shells->bulletIcons.emplace_back(Picture(*slot, unknown));
     }
-    eng::RectTransform* tag = Place("Tag", row->GetTransform(), {0.0f, 1.0f}, {0.5f * ShellIconStep, 0.0f}, Vec2(40.0f));
+    eng::RectTransform* tag = Place("Tag", row->GetTransform(), {0.0f, 1.0f}, {0.5f * ShellIconStep, 0.0f}, Vec2(44.0f));
     tag->SetPivot({0.5f, 1.0f});
     Picture(*tag, ScreenPictures::NextShellTag());
     shells->iconContainer = icons;
@@ -118,7 +118,7 @@ void BuildShellRow(eng::Transform& hud) {
 // Above the shell row: what the enemy means to do on its turn.
 void BuildIntentRow(eng::Transform& hud) {
     const float width = EnemyTurnIntentUIController::SlotCount * IntentIconStep;
-    eng::RectTransform* row = Place("EnemyIntents", hud, {1.0f, 0.0f}, {-RightMargin, 330.0f}, {width, IntentIconSize});
+    eng::RectTransform* row = Place("EnemyIntents", hud, {1.0f, 0.0f}, {-RightMargin, 356.0f}, {width, IntentIconSize});
     auto* intents = row->GetGameObject().AddComponent<EnemyTurnIntentUIController>();
     eng::Ref<eng::Image>* slots[] = {&intents->firstIntentIcon, &intents->secondIntentIcon, &intents->thirdIntentIcon};
     for (int i = 0; i < EnemyTurnIntentUIController::SlotCount; ++i) {
