@@ -11,18 +11,23 @@
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
 #include "shotgun/ShotGunState.h"
+#include "PlayerActions.h"
+#include "PlayerHands.h"
 #include "TraceWriter.h"
 #include "UiTraceWriter.h"
 #include "core/Engine.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "input/Input.h"
+#include "input/ScriptedInput.h"
 
 std::string RunSummary::ToJson() const {
     std::string json = "{\"result\":" + JsonQuote(result) + ",\"levelsCompleted\":" + std::to_string(levelsCompleted) +
                        ",\"health\":" + std::to_string(health) + ",\"gold\":" + std::to_string(gold) +
                        ",\"frames\":" + std::to_string(frames) + ",\"gameSeconds\":" + eng::ToText(static_cast<float>(gameSeconds)) +
                        ",\"seed\":" + std::to_string(seed);
+    if (refusedLine > 0) json += ",\"refusedLine\":" + std::to_string(refusedLine);
     if (!note.empty()) json += ",\"note\":" + JsonQuote(note);
     return json + "}";
 }
@@ -44,14 +49,6 @@ public:
     bool MayAct() const {
         return !ended && !inputLocked && flow && flow->State() == GameFlowController::GameFlowState::Gameplay &&
                !flow->IsActionFlowRunning();
-    }
-    static void Press(PlayCommand::Kind button) {
-        switch (button) {
-            case PlayCommand::Kind::Reload: GameEventBus::Publish(ReloadButtonClickedEvent{}); break;
-            case PlayCommand::Kind::ShootSelf: GameEventBus::Publish(ShootPlayerButtonClickedEvent{}); break;
-            case PlayCommand::Kind::ShootEnemy: GameEventBus::Publish(ShootEnemyButtonClickedEvent{}); break;
-            default: break;
-        }
     }
 
     eng::Ref<GameFlowController> flow = eng::FindFirst<GameFlowController>();
@@ -83,6 +80,8 @@ HeadlessGame::HeadlessGame(SceneRegistration registerScenes, std::string firstSc
 RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>* script, GameOptions::Autoplay policy,
                               std::FILE* trace) {
     eng::Engine engine;
+    eng::ScriptedInput& input = eng::Input::UseScriptedInput();
+    input.SetPointerPosition({eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f});
     eng::GameRandom().Seed(seed);
     eng::Random policyRandom(seed ^ 0x9e3779b97f4a7c15ULL);  // the player's choices never touch the game's draws
     TraceWriter writer(trace);
@@ -95,21 +94,22 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     summary.seed = seed;
     {
         PlayerSeat seat;
-        // The start screen shows in the first frame; then the player presses its start button.
-        engine.Step(FrameDelta);
-        screens.AfterFrame();
-        if (seat.flow) seat.flow->BeginGameFromStartScreen();
-
         double idle = 0.0;
         std::size_t next = 0;
         double waitUntil = -1.0;
         bool idling = false;
+        int autoplayRefusals = 0;
         auto step = [&] {
             engine.Step(FrameDelta);
             screens.AfterFrame();
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
         };
-        while (!seat.ended && !engine.IsQuitRequested()) {
+        PlayerHands hands(input, step);
+        // The start screen shows in the first frame; then the player clicks its start button.
+        step();
+        const HandsResult started = hands.ClickButton(StartButtonPath);
+        if (!started.Done()) summary.note = "the game could not be started: " + started.refusal;
+        while (started.Done() && !seat.ended && !engine.IsQuitRequested()) {
             const double now = engine.GetTime().time;
             if (now > MaxRunSeconds) {
                 summary.note = "the run took longer than its bound";
@@ -136,15 +136,28 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                     case PlayCommand::Kind::Wait: waitUntil = now + command.seconds; break;
                     case PlayCommand::Kind::Idle: idling = true; break;
                     default:
-                        PlayerSeat::Press(command.kind);
+                        if (const HandsResult done = PlayerActions::Perform(hands, command); !done.Done()) {
+                            summary.result = "refused";
+                            summary.refusedLine = command.line;
+                            summary.note = "'" + command.Text() + "': " + done.refusal;
+                        }
                         step();
                 }
+                if (!summary.result.empty()) break;
                 continue;
             }
-            if (policy != GameOptions::Autoplay::None && seat.MayAct()) PlayerSeat::Press(ChooseAction(policy, seat.shotGun.Get(), policyRandom));
+            if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
+                PlayCommand choice{ChooseAction(policy, seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
+                const HandsResult done = PlayerActions::Perform(hands, choice);
+                autoplayRefusals = done.Done() ? 0 : autoplayRefusals + 1;
+                if (autoplayRefusals > MaxAutoplayRefusals) {
+                    summary.note = "the autoplay could not '" + choice.Text() + "': " + done.refusal;
+                    break;
+                }
+            }
             step();
         }
-        summary.result = seat.ended ? (seat.won ? "won" : "lost") : "stopped";
+        if (summary.result.empty()) summary.result = seat.ended ? (seat.won ? "won" : "lost") : "stopped";
     }
     if (const GameGlobalManager* run = eng::FindFirst<GameGlobalManager>(true)) {
         summary.levelsCompleted = run->CompletedLevelCount();
@@ -209,6 +222,11 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         const RunSummary run =
             game.Play(options.seed + static_cast<std::uint64_t>(i), script ? &*script : nullptr, options.autoplay, trace);
         std::printf("%s\n", run.ToJson().c_str());
+        if (run.result == "refused") {
+            std::fprintf(stderr, "shellgame: %s:%d: cannot %s\n", options.scriptPath.c_str(), run.refusedLine, run.note.c_str());
+            if (trace) std::fclose(trace);
+            return 2;
+        }
         wins += run.result == "won";
         losses += run.result == "lost";
         stopped += run.result == "stopped";

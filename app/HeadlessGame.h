@@ -10,7 +10,7 @@
 
 // How one headless run ended.
 struct RunSummary {
-    std::string result;  // "won", "lost" or "stopped"
+    std::string result;  // "won", "lost", "stopped", or "refused" (a script command could not be made)
     int levelsCompleted = 0;
     int health = 0;
     int gold = 0;
@@ -18,18 +18,21 @@ struct RunSummary {
     double gameSeconds = 0.0;
     std::uint64_t seed = 0;
     std::string note;  // why a run stopped, when it did
+    int refusedLine = 0;  // the script line of a refused command
 
     std::string ToJson() const;
 };
 
 // Plays the real scene with the headless platform: frames stepped as fast as the machine allows
 // on simulated time, deterministic for a seed. The player's part is taken by a script or by an
-// autoplay policy that presses the same buttons a player would.
+// autoplay policy, both acting through the player's hands: the scripted pointer and keys.
 class HeadlessGame {
 public:
     static constexpr float FrameDelta = 1.0f / 60.0f;
     static constexpr double MaxRunSeconds = 4.0 * 3600.0;   // of game time; a run longer than this is stuck
     static constexpr double MaxIdleSeconds = 600.0;         // waiting for the player's turn
+    static constexpr int MaxAutoplayRefusals = 20;           // in a row, while the player may act
+    static constexpr const char* StartButtonPath = "StartScreen/Start";
 
     // Builds the scene to play (registered under the name given) into the current engine.
     using SceneRegistration = std::function<void()>;

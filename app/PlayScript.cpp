@@ -4,16 +4,95 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "core/Format.h"
+
+const std::vector<PlayCommandSpec>& PlayCommandSpecs() {
+    using K = PlayCommand::Kind;
+    using A = PlayCommand::Argument;
+    static const std::vector<PlayCommandSpec> specs = {
+        {"reload", K::Reload, A::None},
+        {"shoot-self", K::ShootSelf, A::None},
+        {"shoot-enemy", K::ShootEnemy, A::None},
+        {"focus", K::Focus, A::Name},
+        {"buy", K::Buy, A::Name},
+        {"use", K::Use, A::Name},
+        {"refresh-shop", K::RefreshShop, A::None},
+        {"wait", K::Wait, A::Seconds},
+        {"idle", K::Idle, A::None},
+    };
+    return specs;
+}
+
 const char* ToString(PlayCommand::Kind kind) {
-    switch (kind) {
-        case PlayCommand::Kind::Reload: return "reload";
-        case PlayCommand::Kind::ShootSelf: return "shoot-self";
-        case PlayCommand::Kind::ShootEnemy: return "shoot-enemy";
-        case PlayCommand::Kind::Wait: return "wait";
-        case PlayCommand::Kind::Idle: return "idle";
-    }
+    for (const PlayCommandSpec& spec : PlayCommandSpecs())
+        if (spec.kind == kind) return spec.word;
     return "?";
 }
+
+std::string PlayCommand::Text() const {
+    std::string text = ToString(kind);
+    if (kind == Kind::Wait) text += " " + eng::ToText(seconds);
+    if (!name.empty()) text += " " + name;
+    return text;
+}
+
+namespace {
+
+const PlayCommandSpec* FindSpec(const std::string& word) {
+    for (const PlayCommandSpec& spec : PlayCommandSpecs())
+        if (word == spec.word) return &spec;
+    return nullptr;
+}
+
+std::string KnownWords() {
+    std::string words;
+    const auto& specs = PlayCommandSpecs();
+    for (std::size_t i = 0; i < specs.size(); ++i) {
+        if (i > 0) words += i + 1 == specs.size() ? " or " : ", ";
+        words += specs[i].word;
+    }
+    return words;
+}
+
+// Fills the command's argument from the words after the command word; false with `error` set
+// when they do not fit.
+bool ReadArgument(const PlayCommandSpec& spec, const std::vector<std::string>& parts, const std::string& where,
+                  PlayCommand& command, std::string& error) {
+    const std::string word = spec.word;
+    switch (spec.argument) {
+        case PlayCommand::Argument::None:
+            if (parts.size() > 1) {
+                error = where + ": unexpected '" + parts[1] + "' after '" + word + "'";
+                return false;
+            }
+            return true;
+        case PlayCommand::Argument::Seconds: {
+            char* end = nullptr;
+            const double seconds = parts.size() > 1 ? std::strtod(parts[1].c_str(), &end) : 0.0;
+            if (parts.size() < 2 || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0) {
+                error = where + ": '" + word + "' needs a number of seconds of zero or more";
+                return false;
+            }
+            if (parts.size() > 2) {
+                error = where + ": unexpected '" + parts[2] + "' after '" + word + "'";
+                return false;
+            }
+            command.seconds = static_cast<float>(seconds);
+            return true;
+        }
+        case PlayCommand::Argument::Name:
+            if (parts.size() < 2) {
+                error = where + ": '" + word + "' needs the name of a thing on the table";
+                return false;
+            }
+            // A shown name may have blanks; the rest of the line is the name.
+            for (std::size_t i = 1; i < parts.size(); ++i) command.name += (i > 1 ? " " : "") + parts[i];
+            return true;
+    }
+    return true;
+}
+
+}  // namespace
 
 std::optional<std::vector<PlayCommand>> ParsePlayScript(const std::string& text, const std::string& name, std::string& error) {
     std::vector<PlayCommand> commands;
@@ -28,35 +107,13 @@ std::optional<std::vector<PlayCommand>> ParsePlayScript(const std::string& text,
         for (std::string w; words >> w;) parts.push_back(w);
         if (parts.empty()) continue;
         const std::string where = name + ":" + std::to_string(number);
-        const std::string& word = parts[0];
-        PlayCommand command{PlayCommand::Kind::Idle, 0.0f, number};
-        std::size_t expected = 1;
-        if (word == "reload") {
-            command.kind = PlayCommand::Kind::Reload;
-        } else if (word == "shoot-self") {
-            command.kind = PlayCommand::Kind::ShootSelf;
-        } else if (word == "shoot-enemy") {
-            command.kind = PlayCommand::Kind::ShootEnemy;
-        } else if (word == "idle") {
-            command.kind = PlayCommand::Kind::Idle;
-        } else if (word == "wait") {
-            command.kind = PlayCommand::Kind::Wait;
-            expected = 2;
-            char* end = nullptr;
-            const double seconds = parts.size() > 1 ? std::strtod(parts[1].c_str(), &end) : 0.0;
-            if (parts.size() < 2 || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0) {
-                error = where + ": 'wait' needs a number of seconds of zero or more";
-                return std::nullopt;
-            }
-            command.seconds = static_cast<float>(seconds);
-        } else {
-            error = where + ": unknown command '" + word + "' (expected reload, shoot-self, shoot-enemy, wait or idle)";
+        const PlayCommandSpec* spec = FindSpec(parts[0]);
+        if (!spec) {
+            error = where + ": unknown command '" + parts[0] + "' (expected " + KnownWords() + ")";
             return std::nullopt;
         }
-        if (parts.size() > expected) {
-            error = where + ": unexpected '" + parts[expected] + "' after '" + word + "'";
-            return std::nullopt;
-        }
+        PlayCommand command{spec->kind, 0.0f, {}, number};
+        if (!ReadArgument(*spec, parts, where, command, error)) return std::nullopt;
         commands.push_back(command);
     }
     return commands;

@@ -1,4 +1,5 @@
 #include "TableScene.h"
+#include "TableSceneParts.h"
 #include "TableSceneScreens.h"
 
 #include <string>
@@ -34,7 +35,6 @@
 #include "audio/AudioListener.h"
 #include "core/Engine.h"
 #include "input/Input.h"
-#include "input/InputSystem.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
 #include "render/Camera.h"
@@ -426,10 +426,9 @@ void Register(eng::Engine& engine) {
 }
 
 void Build() {
-    // The pointer both aims and turns the head: a gentle turn keeps what it points at near it.
-    eng::Engine::Current().GetSystem<eng::InputSystem>().mouseAxisScale = 0.03f;
     BuildRoom();
     eng::GameObject* camera = BuildCamera();
+    ConfigureCameraControls(*camera);
 
     GameContent::CreateShellTemplates();
     const std::vector<eng::GameObject*> enemies = GameContent::CreateEnemyTemplates();

@@ -99,7 +99,7 @@ void EventSystem::Process(const PointerInput& input) {
 
     UpdateHover(target, data);
     if (input.pressedThisFrame) {
-        Press(target, data);
+        Press(PressTarget(), data);
     } else if (held_ && data.delta != Vec2(0.0f)) {
         Execute<IDragHandler>(dragTarget_.Get(), [&](auto& h) { h.OnDrag(data); });
     }
@@ -127,6 +127,15 @@ void EventSystem::UpdateHover(GameObject* target, const PointerEventData& data) 
     }
     hovered_.clear();
     for (GameObject* now : newHover_) hovered_.emplace_back(now);
+}
+
+// The player pressed on what was on screen: a graphic that appeared in this frame (a button shown
+// by the very press that is being handled) cannot take it.
+GameObject* EventSystem::PressTarget() const {
+    const UiSystem& ui = UiSystem::Get();
+    for (const UiRaycastResult& result : results_)
+        if (ui.WasPresentedToPointer(*result.graphic)) return result.gameObject;
+    return nullptr;
 }
 
 void EventSystem::Press(GameObject* target, PointerEventData& data) {

@@ -34,7 +34,8 @@ struct UiHit {
 // Turns the pointer into UI events: enter and exit as the object under the pointer changes (sent
 // to it and every ancestor that gained or lost the pointer), down on press, up and click on
 // release (a click only when released over the object that took the press), drag while held,
-// scroll. Only overlay canvases are tested; a graphic takes part when it is a raycast target and
+// scroll. A press goes to what was last presented under the pointer, so an element that appears
+// in the frame of the press (shown by that press elsewhere) never takes it. Only overlay canvases are tested; a graphic takes part when it is a raycast target and
 // every canvas group above it blocks raycasts, whatever its alpha.
 //
 // The pointer comes from outside: call Process once a frame, or set `pointerSource` and the
@@ -79,6 +80,7 @@ protected:
 
 private:
     void UpdateHover(GameObject* target, const PointerEventData& data);
+    GameObject* PressTarget() const;
     void Press(GameObject* target, PointerEventData& data);
     void Release(GameObject* target, PointerEventData& data);
 

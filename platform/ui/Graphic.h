@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+
 #include "core/Component.h"
 #include "core/Math.h"
 #include "ui/UiRect.h"
@@ -39,7 +41,10 @@ protected:
     virtual void OnColorChanged() {}
 
 private:
+    friend class UiSystem;
+
     Vec4 color_{1.0f};
+    std::uint64_t presentedToPointer_ = 0;  // the UI system's last presentation that let the pointer find it
     Vec4 tint_{1.0f};
 };
 

@@ -86,6 +86,17 @@ void UiSystem::Refresh() {
     dirty_ = false;
 }
 
+void UiSystem::Present() {
+    Refresh();
+    ++presentation_;
+    for (const UiDrawItem& item : drawList_)
+        if (item.graphic->raycastTarget && item.blocksRaycasts) item.graphic->presentedToPointer_ = presentation_;
+}
+
+bool UiSystem::WasPresentedToPointer(const Graphic& graphic) const {
+    return presentation_ == 0 || graphic.presentedToPointer_ == presentation_;
+}
+
 void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.GetTransform();
@@ -101,9 +112,10 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     }
     const RectTransform::Parts& parts = rect->GetParts();
     if (parts.group && parts.group->IsEnabled()) {
-        const GroupState state = GroupState{from.alpha, from.interactable, true}.Under(*parts.group);
+        const GroupState state = GroupState{from.alpha, from.interactable, from.blocksRaycasts}.Under(*parts.group);
         from.alpha = state.alpha;
         from.interactable = state.interactable;
+        from.blocksRaycasts = state.blocksRaycasts;
     }
     if (parts.layout && parts.layout->IsEnabled()) parts.layout->SetLayout(own);
     if (parts.button && parts.button->IsActiveAndEnabled()) parts.button->ShowState(from.interactable);
@@ -118,6 +130,7 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
         const Vec2 corners[4] = {min, Vec2(min.x, max.y), max, Vec2(max.x, min.y)};
         for (int i = 0; i < 4; ++i) item.corners[i] = Vec2(localToWorld * Vec4(corners[i], 0.0f, 1.0f));
         item.alpha = from.alpha;
+        item.blocksRaycasts = from.blocksRaycasts;
     }
     from.parentRect = &own;
     for (Transform* child : t.Children()) Visit(child->GetGameObject(), canvas, from);

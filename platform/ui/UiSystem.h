@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "core/Engine.h"
@@ -18,6 +19,7 @@ struct UiDrawItem {
     Mat4 localToWorld{1.0f};  // its own space to the world (screen pixels for overlays)
     Vec2 corners[4];          // the rectangle on screen: bottom-left, top-left, top-right, bottom-right
     float alpha = 1.0f;       // product of the canvas groups above it
+    bool blocksRaycasts = true;  // every canvas group above it lets the pointer find it
 
     // Whether the screen point lies in the rectangle as drawn.
     bool Contains(Vec2 point) const;
@@ -35,8 +37,12 @@ class UiSystem : public EngineSystem {
 public:
     static UiSystem& Get() { return Engine::Current().GetSystem<UiSystem>(); }
 
-    void AfterLateUpdate() override { Refresh(); }
+    void AfterLateUpdate() override { Present(); }
     void Refresh();
+    // Whether the pointer could reach the graphic in what was last presented on screen: a press
+    // belongs to what the player saw, never to a graphic that appeared in the frame of the press.
+    // Before the first presentation every graphic counts.
+    bool WasPresentedToPointer(const Graphic& graphic) const;
     void MarkDirty() { dirty_ = true; }
     bool IsDirty() const;
     // The draw list, refreshed first if anything changed since the last pass.
@@ -55,13 +61,16 @@ private:
         Mat4 parentToWorld{1.0f};
         float alpha = 1.0f;
         bool interactable = true;
+        bool blocksRaycasts = true;
     };
     void Visit(GameObject& object, Canvas& canvas, Inherited from);
+    void Present();
 
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<UiDrawItem> drawList_;
     bool dirty_ = true;
+    std::uint64_t presentation_ = 0;  // how many times the draw list was presented
     int screenWidth_ = 0;
     int screenHeight_ = 0;
 };

@@ -67,13 +67,31 @@ TEST(PlayScript, ParsesCommandsAndSkipsComments) {
     EXPECT_EQ((*commands)[4].line, 7);
 }
 
+TEST(PlayScript, NamesAreTheRestOfTheLine) {
+    std::string error;
+    const auto commands = ParsePlayScript("focus ShotGun\nbuy  疗伤 药剂  # a shown name with a blank\nrefresh-shop\n", "s", error);
+    ASSERT_TRUE(commands) << error;
+    ASSERT_EQ(commands->size(), 3u);
+    EXPECT_EQ((*commands)[0].kind, PlayCommand::Kind::Focus);
+    EXPECT_EQ((*commands)[0].name, "ShotGun");
+    EXPECT_EQ((*commands)[1].kind, PlayCommand::Kind::Buy);
+    EXPECT_EQ((*commands)[1].name, "疗伤 药剂");
+    EXPECT_EQ((*commands)[1].Text(), "buy 疗伤 药剂");
+    EXPECT_EQ((*commands)[2].kind, PlayCommand::Kind::RefreshShop);
+}
+
 TEST(PlayScript, NamesTheBadLine) {
     struct Case {
         const char* text;
         const char* error;
     };
     const Case cases[] = {
-        {"reload\nfire\n", "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, wait or idle)"},
+        {"reload\nfire\n",
+         "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, wait or "
+         "idle)"},
+        {"buy\n", "s.txt:1: 'buy' needs the name of a thing on the table"},
+        {"focus\n", "s.txt:1: 'focus' needs the name of a thing on the table"},
+        {"refresh-shop now\n", "s.txt:1: unexpected 'now' after 'refresh-shop'"},
         {"wait\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
         {"wait soon\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
         {"wait -1\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},

@@ -29,6 +29,7 @@ protected:
         camera->GetTransform().SetLocalRotation(startingRotation);
         camera->SetActive(false);
         auto* look = camera->AddComponent<LimitedCameraLook>();
+        look->lookActivation = LimitedCameraLook::LookActivation::PointerMovement;  // the look maths, not the gesture
         if (configure) configure(*look);
         camera->SetActive(true);
         return look;
@@ -323,4 +324,78 @@ TEST_F(LimitedCameraLookTest, DeactivationUnsubscribesAndForgetsTheRewardPanelBu
     script.MovePointer({10, 0});
     Step();
     EXPECT_FLOAT_EQ(look->TargetAngles().x, 4.0f);
+}
+
+// Which gestures turn the view in each activation mode: pointing at things must not.
+TEST_F(LimitedCameraLookTest, OnlyTheModesLookGestureTurnsTheView) {
+    using Mode = LimitedCameraLook::LookActivation;
+    struct Case {
+        const char* name;
+        Mode mode;
+        std::function<void(ScriptedInput&)> gesture;  // one frame of input after the opening frame
+        bool turns;
+    };
+    const Case cases[] = {
+        {"desktop: plain movement points", Mode::SecondaryButtonHeld, [](ScriptedInput& s) { s.MovePointer({40, 0}); }, false},
+        {"desktop: primary held points", Mode::SecondaryButtonHeld,
+         [](ScriptedInput& s) {
+             s.PressButton(0);
+             s.MovePointer({40, 0});
+         },
+         false},
+        {"desktop: right button held looks", Mode::SecondaryButtonHeld,
+         [](ScriptedInput& s) {
+             s.PressButton(1);
+             s.MovePointer({40, 0});
+         },
+         true},
+        {"movement mode: every movement looks", Mode::PointerMovement, [](ScriptedInput& s) { s.MovePointer({40, 0}); }, true},
+        {"touch: a finger that moves without touching points", Mode::PrimaryDrag,
+         [](ScriptedInput& s) { s.MovePointer({40, 0}); }, false},
+        {"touch: a tap that wobbles under the threshold points", Mode::PrimaryDrag,
+         [](ScriptedInput& s) {
+             s.PressButton(0);
+             s.MovePointer({5, 0});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* look = CreateLook([&](LimitedCameraLook& l) {
+            NoSmoothing(l);
+            l.lookActivation = c.mode;
+        });
+        Step();
+        c.gesture(script);
+        Step();
+        EXPECT_EQ(look->TargetAngles().x != 0.0f, c.turns) << look->TargetAngles().x;
+        script.ReleaseButton(0);
+        script.ReleaseButton(1);
+        Step();
+        camera->GetTransform().GetParent()->GetGameObject().SetActive(false);
+    }
+}
+
+TEST_F(LimitedCameraLookTest, OnTouchADragLooksOnceItPassesTheThreshold) {
+    auto* look = CreateLook([](LimitedCameraLook& l) {
+        NoSmoothing(l);
+        l.lookActivation = LimitedCameraLook::LookActivation::PrimaryDrag;
+        l.dragThreshold = 12.0f;
+    });
+    script.PressButton(0);
+    Step();
+    script.MovePointer({8, 0});
+    Step();
+    EXPECT_EQ(look->TargetAngles().x, 0.0f);  // still a tap
+    script.MovePointer({8, 0});
+    Step();
+    EXPECT_EQ(look->TargetAngles().x, 0.0f);  // the travel up to the threshold does not turn
+    script.MovePointer({10, 0});
+    Step();
+    EXPECT_FLOAT_EQ(look->TargetAngles().x, 10 * DegreesPerPixel);
+    script.ReleaseButton(0);
+    Step();
+    script.MovePointer({10, 0});
+    Step();
+    EXPECT_FLOAT_EQ(look->TargetAngles().x, 10 * DegreesPerPixel);  // lifted: no more looking
 }

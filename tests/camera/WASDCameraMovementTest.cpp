@@ -177,3 +177,39 @@ TEST_F(WASDCameraMovementTest, SettingsBelowTheirMinimumWarnAndAreRaisedToIt) {
     Hold({KeyCode::LeftShift});
     ExpectVecNear(MovedInOneSecond(), {0, 0, 3});
 }
+
+// A confined walk stops at the faces of its volume, slides along them, and brings back a camera
+// that was put outside; unconfined it goes on.
+TEST_F(WASDCameraMovementTest, AConfinedWalkStaysInsideItsVolume) {
+    struct Case {
+        const char* name;
+        bool confine;
+        Vec3 boundsMin, boundsMax;
+        Vec3 start;
+        std::initializer_list<KeyCode> keys;
+        Vec3 expected;  // after one second at 3 units per second
+    };
+    const Case cases[] = {
+        {"stops at the front face", true, {-2, 0, -2}, {2, 2, 1}, {0, 1, 0}, {KeyCode::W}, {0, 1, 1}},
+        {"slides along a face", true, {-3, 0, -2}, {3, 2, 1}, {0, 1, 0.5f}, {KeyCode::W, KeyCode::D}, {3 * std::sqrt(0.5f), 1, 1}},
+        {"brings back a camera put outside", true, {-2, 0, -2}, {2, 2, 1}, {0, 3, 5}, {KeyCode::S}, {0, 2, -2}},
+        {"a volume given inside out is used the right way round", true, {2, 2, 1}, {-2, 0, -2}, {0, 1, 0}, {KeyCode::W}, {0, 1, 1}},
+        {"unconfined walks on", false, {-2, 0, -2}, {2, 2, 1}, {0, 1, 0}, {KeyCode::W}, {0, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* movement = CreateMovement({0, 0, 0}, [&](WASDCameraMovement& m) {
+            m.confineToBounds = c.confine;
+            m.movementBounds.center = (c.boundsMin + c.boundsMax) * 0.5f;
+            m.movementBounds.extents = (c.boundsMax - c.boundsMin) * 0.5f;
+        });
+        camera->GetTransform().SetPosition(c.start);
+        Hold(c.keys);
+        Step(60);
+        ExpectVecNear(camera->GetTransform().Position(), c.expected, 1e-3f);
+        EXPECT_EQ(movement->ConfinedPosition(c.expected), c.expected);
+        for (KeyCode key : c.keys) script.ReleaseKey(key);
+        Step();
+        camera->SetActive(false);
+    }
+}

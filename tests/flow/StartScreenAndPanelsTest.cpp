@@ -131,3 +131,44 @@ TEST_F(PanelsTest, EveryRewardTakenCostsAFamilyMember) {
     StepSeconds(1.1f);
     EXPECT_EQ(eng::FindFirst<EndPanelUIController>(true)->rescuedFamilyText->GetText(), "你救出了0位家人");
 }
+
+namespace {
+
+struct InactiveEnd {
+    const char* name;
+    bool won;
+    bool deactivateObject;  // else only the component is disabled
+};
+
+void PrintTo(const InactiveEnd& c, std::ostream* out) { *out << c.name; }
+
+class InactiveEndPanelTest : public TableFlowTest, public ::testing::WithParamInterface<InactiveEnd> {};
+
+}  // namespace
+
+// The end of the run shows its panel even when the controller is switched off at that moment:
+// the win at once (there is nobody to wait the delay), the mask at full cover.
+TEST_P(InactiveEndPanelTest, TheEndPanelShowsEvenFromAnInactiveController) {
+    const InactiveEnd& c = GetParam();
+    ASSERT_TRUE(RunUntilPlayerMayAct());
+    auto* end = eng::FindFirst<EndPanelUIController>(true);
+    ASSERT_NE(end, nullptr);
+    if (c.deactivateObject) end->GetGameObject().SetActive(false);
+    else end->SetEnabled(false);
+    events.Clear();
+    if (c.won) end->ShowWinPanel();
+    else end->ShowLostPanel();
+    Step();
+    EXPECT_EQ(events.Of("GameEndedEvent"), (std::vector<std::string>{c.won ? R"({"type":"GameEndedEvent","Won":true})"
+                                                                           : R"({"type":"GameEndedEvent","Won":false})"}));
+    EXPECT_EQ(end->winPanel->ActiveInHierarchy(), c.won);
+    EXPECT_EQ(end->lostPanel->ActiveInHierarchy(), !c.won);
+    EXPECT_FLOAT_EQ(end->maskImage->Color().w, 1.0f);
+    EXPECT_TRUE(end->maskImage->raycastTarget);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, InactiveEndPanelTest,
+                         ::testing::Values(InactiveEnd{"WonComponentDisabled", true, false}, InactiveEnd{"WonObjectInactive", true, true},
+                                           InactiveEnd{"LostComponentDisabled", false, false},
+                                           InactiveEnd{"LostObjectInactive", false, true}),
+                         [](const ::testing::TestParamInfo<InactiveEnd>& info) { return std::string(info.param.name); });

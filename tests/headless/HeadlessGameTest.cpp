@@ -122,3 +122,104 @@ TEST_F(HeadlessGameTest, SoakBothPoliciesRunCleanly) {
     for (const eng::LogEntry& entry : log.Entries())
         EXPECT_LT(entry.level, eng::LogLevel::Warning) << eng::ToString(entry.level) << ": " << entry.message;
 }
+
+namespace {
+
+struct ScriptRun {
+    RunSummary summary;
+    std::string trace;
+};
+
+ScriptRun RunScript(const std::string& text, std::uint64_t seed = 1) {
+    std::string error;
+    auto script = ParsePlayScript(text, "test", error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return {};
+    std::FILE* file = std::tmpfile();
+    HeadlessGame game = TableGame();
+    ScriptRun run;
+    run.summary = game.Play(seed, &*script, GameOptions::Autoplay::None, file);
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) run.trace += static_cast<char>(c);
+    std::fclose(file);
+    return run;
+}
+
+}  // namespace
+
+// Each command goes through the pointer: the object is focused first, then the button clicked.
+TEST_F(HeadlessGameTest, CommandsFocusThenClickAsAPlayerDoes) {
+    struct Case {
+        const char* script;
+        std::vector<std::string> inOrder;  // trace fragments in this order
+    };
+    const Case cases[] = {
+        {"idle\nreload\nidle\n",
+         {R"("type":"ObjectFocusStartedEvent","FocusTarget":"ShotGun")", R"("type":"ReloadButtonClickedEvent")",
+          R"("type":"ReloadCompletedEvent")"}},
+        {"idle\nreload\nidle\nshoot-enemy\nwait 1\n",
+         {R"("type":"ReloadCompletedEvent")", R"("type":"ObjectFocusStartedEvent","FocusTarget":"ShotGun")",
+          R"("type":"ShootEnemyButtonClickedEvent")", R"("type":"ShootEnemyStartedEvent")"}},
+        {"idle\nreload\nidle\nshoot-self\nwait 1\n",
+         {R"("type":"ReloadCompletedEvent")", R"("type":"ShootPlayerButtonClickedEvent")", R"("type":"ShootPlayerStartedEvent")"}},
+        {"idle\nbuy Item_HealingTonic\nidle\nuse 疗伤药剂\n",
+         {R"("type":"ObjectFocusStartedEvent","FocusTarget":"Item_HealingTonic")",
+          R"("type":"PurchaseFocusedItemButtonClickedEvent")", R"("type":"UseFocusedItemButtonClickedEvent")",
+          R"("type":"UsableItemUsedEvent","Item":"Item_HealingTonic")"}},
+        {"idle\nrefresh-shop\n",
+         {R"("type":"SceneInteractableClickedEvent","HitTransform":"ShopRefreshButton")", R"("type":"ShopRefreshRequestedEvent")"}},
+        {"idle\nfocus ShotGun\nfocus Item_SleightGlove\n",
+         {R"("type":"ObjectFocusStartedEvent","FocusTarget":"ShotGun")", R"("type":"ObjectFocusEndedEvent","FocusTarget":"ShotGun")",
+          R"("type":"ObjectFocusStartedEvent","FocusTarget":"Item_SleightGlove")"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun run = RunScript(c.script);
+        EXPECT_EQ(run.summary.result, "stopped") << run.summary.ToJson();
+        std::size_t at = 0;
+        for (const std::string& fragment : c.inOrder) {
+            at = run.trace.find(fragment, at);
+            ASSERT_NE(at, std::string::npos) << "missing or out of order: " << fragment;
+        }
+    }
+    // Nothing but the hands pressed the buttons: no click without a focus of the gun before it.
+    const ScriptRun run = RunScript("idle\nreload\nidle\n");
+    EXPECT_LT(run.trace.find(R"("FocusTarget":"ShotGun")"), run.trace.find("ReloadButtonClickedEvent"));
+}
+
+// A command the player could not make at that moment stops the run with status 2, naming the line.
+TEST_F(HeadlessGameTest, ACommandThatCannotBeMadeStopsNamingLineAndCommand) {
+    struct Case {
+        const char* script;
+        int line;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"idle\nbuy Nothing\n", 2, "'buy Nothing': nothing named 'Nothing' is on the table"},
+        {"idle\nuse Item_HealingTonic\n", 2, "'use Item_HealingTonic': no 'Item_HealingTonic' is in the inventory"},
+        {"idle\nbuy Item_HairTrigger\n", 2, "'buy Item_HairTrigger': button 'PurchaseBtn' is shown but not interactable"},
+        {"idle\nshoot-enemy\n", 2, "'shoot-enemy': button 'ShootEnemyBtn' is not shown"},  // the gun is empty
+        {"idle\nreload\nreload\n", 3, "'reload': 'ShotGun' cannot be hovered now"},  // the reload runs
+        {"idle\nbuy Item_HealingTonic\nidle\nrefresh-shop\nidle\nrefresh-shop\n", 6,
+         "'refresh-shop': the refresh costs 1 gold and the player has 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ScriptRun run = RunScript(c.script);
+        EXPECT_EQ(run.summary.result, "refused");
+        EXPECT_EQ(run.summary.refusedLine, c.line);
+        EXPECT_EQ(run.summary.note.rfind(c.message, 0), 0u) << run.summary.note;
+    }
+
+    const std::string path = ::testing::TempDir() + "refused-script.txt";
+    std::ofstream(path) << "idle\n\nbuy Nothing\n";
+    GameOptions options;
+    options.headless = true;
+    options.scriptPath = path;
+    HeadlessGame game = TableGame();
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunHeadless(options, game), 2);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find(path + ":3: cannot 'buy Nothing': nothing named"), std::string::npos);
+}

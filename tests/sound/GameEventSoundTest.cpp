@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "ExpectVec.h"
+#include "interaction/FocusableObject.h"
 #include "shotgun/ShotGunState.h"
 #include "SoundTest.h"
 
@@ -234,4 +235,40 @@ TEST_F(GameEventBindingTest, ABindingToAnUnknownIdWarnsOnEveryPlay) {
     EXPECT_TRUE(Voices().empty());
     ASSERT_EQ(log.Messages(eng::LogLevel::Warning), std::vector<std::string>{"SoundEffectManager has no sound with id 'Bang'."});
     EXPECT_EQ(log.Entries().back().context, manager->GetName());
+}
+
+// A focusable counts as the shotgun by the transform it moves, not by where it sits.
+TEST_F(GameEventSoundTest, AFocusableIsTheShotGunWhenItMovesTheShotGun) {
+    struct FocusCase {
+        const char* name;
+        eng::Transform* sitsOn;
+        eng::Transform* moves;
+        std::vector<Key> onFocusState;   // FocusStateChangedEvent(true)
+        std::vector<Key> onFocusStarted;  // ObjectFocusStartedEvent
+    };
+    eng::Transform* rig = &eng::CreateGameObject("GunRig")->GetTransform();
+    const FocusCase cases[] = {
+        {"on a rig, moving the shotgun", rig, shotGun, {Key::ShotGunFocusStarted}, {}},
+        {"on a rig, moving a shotgun part", rig, &barrel->GetTransform(), {Key::ShotGunFocusStarted}, {}},
+        {"on the shotgun, moving the phone", &barrel->GetTransform(), phone, {}, {Key::ObjectFocusStarted}},
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::GameObject* holder = eng::CreateGameObject("Focusable", c.sitsOn);
+        auto* focusable = holder->AddComponent<FocusableObject>();
+        focusable->target = c.moves;
+        const auto played = [&](const std::function<void()>& publish) {
+            manager->StopAllActiveSounds();
+            publish();
+            return VoiceClips();
+        };
+        const auto ids = [](const std::vector<Key>& keys) {
+            std::vector<std::string> out;
+            for (Key key : keys) out.push_back(IdOf(key));
+            return out;
+        };
+        EXPECT_EQ(played([&] { GameEventBus::Publish(FocusStateChangedEvent(true, focusable)); }), ids(c.onFocusState));
+        EXPECT_EQ(played([&] { GameEventBus::Publish(ObjectFocusStartedEvent(focusable)); }), ids(c.onFocusStarted));
+        holder->SetActive(false);
+    }
 }

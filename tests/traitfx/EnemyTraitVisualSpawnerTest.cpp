@@ -428,6 +428,40 @@ TEST_F(EnemyTraitVisualSpawnerTest, RemovedTraitTakesItsObjectAndTheRestCloseUp)
     EXPECT_EQ(Names(*spawner), (std::vector<std::string>{"MagicianProp"}));
 }
 
+// A hidden visual (its object, or what holds it, switched off) is still the trait's visual:
+// removing the trait destroys it. Here it belongs to another enemy whose spawner is gone, so only
+// the search of the scene can find it.
+TEST_F(EnemyTraitVisualSpawnerTest, RemovedTraitTakesItsObjectAlsoWhenHidden) {
+    struct Case {
+        const char* name;
+        bool hideHolder;  // else the visual itself
+    };
+    for (const Case c : {Case{"visual inactive", false}, Case{"holder inactive", true}}) {
+        SCOPED_TRACE(c.name);
+        EnemyTraitController* other = Enemy("Other", {T::Thief});
+        eng::GameObject* holder = eng::CreateGameObject("Holder");
+        EnemyTraitVisualSpawner* spawner = TableSpawner();
+        EnemyTraitVisualSpawner* otherSpawner = TableSpawner([&](EnemyTraitVisualSpawner& s) {
+            s.traitController = other;
+            s.defaultSpawnParent = &holder->GetTransform();
+        });
+        spawner->SpawnVisuals();
+        otherSpawner->SpawnVisuals();
+        eng::Ref<eng::GameObject> otherThief = Visual(*otherSpawner, 0);
+        eng::Ref<eng::GameObject> thief = Visual(*spawner, 0);
+        if (c.hideHolder) holder->SetActive(false);
+        else otherThief->SetActive(false);
+        otherSpawner->GetGameObject().SetActive(false);
+
+        GameEventBus::Publish(EnemyTraitRemovedEvent(other, T::Thief));
+        EXPECT_TRUE(otherThief->IsDestroyPending());
+        EXPECT_FALSE(thief->IsDestroyPending()) << "this enemy's thief stays";
+        spawner->GetGameObject().SetActive(false);
+        Step();
+        EXPECT_FALSE(otherThief);
+    }
+}
+
 TEST_F(EnemyTraitVisualSpawnerTest, RewardRemovingARandomTraitLeavesTheOtherOnTheFirstPoint) {
     EnemyTraitVisualSpawner* spawner = TableSpawner();
     spawner->SpawnVisuals();

@@ -206,3 +206,35 @@ TEST_F(ButtonTest, APointerSourceDrivesTheEventSystemEveryFrame) {
     Step(4);
     EXPECT_EQ(calls, (Calls{"First"}));
 }
+
+// A press belongs to what was on screen when it was made: a button that appears in the frame of
+// the press (shown by that very press, say) does not take it, whether it was hidden, switched off
+// or behind a group that let the pointer through.
+TEST_F(ButtonTest, APressNeverGoesToAButtonThatAppearedInItsFrame) {
+    button->onClick.AddListener([] { calls.push_back("Click"); });
+    auto* group = canvas->GetGameObject().AddComponent<CanvasGroup>();
+    struct Case {
+        const char* name;
+        std::function<void()> hide;
+        std::function<void()> show;
+    };
+    const Case cases[] = {
+        {"object shown", [&] { button->GetGameObject().SetActive(false); }, [&] { button->GetGameObject().SetActive(true); }},
+        {"graphic enabled", [&] { button->GetComponent<Image>()->SetEnabled(false); },
+         [&] { button->GetComponent<Image>()->SetEnabled(true); }},
+        {"group starts blocking", [&] { group->blocksRaycasts = false; }, [&] { group->blocksRaycasts = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        calls.clear();
+        c.hide();
+        Step();
+        c.show();  // within the frame of the press
+        Click();
+        events->Process({onButton, true, true});
+        EXPECT_TRUE(calls.empty());
+        Step();  // now it has been on screen
+        Click();
+        EXPECT_EQ(calls, (Calls{"Click"}));
+    }
+}

@@ -74,7 +74,7 @@ void LimitedCameraLook::Update() {
         return;
     }
     const float deltaTime = eng::Time::UnscaledDeltaTime();
-    const float degreesPerUnit = std::max(0.0f, sensitivity) * deltaTime;
+    const float degreesPerUnit = IsLookGestureActive() ? std::max(0.0f, sensitivity) * deltaTime : 0.0f;
     // Clamped every frame, so a return from a limit moves at once.
     targetAngles.x = ClampToLimits(targetAngles.x + eng::Input::GetAxisRaw("Mouse X") * degreesPerUnit,
                                    UsableLimits(horizontalLimits, YawBound));
@@ -87,6 +87,29 @@ void LimitedCameraLook::Update() {
     } else {
         currentAngles = targetAngles;
     }
+}
+
+bool LimitedCameraLook::IsLookGestureActive() {
+    switch (lookActivation) {
+        case LookActivation::PointerMovement: return true;
+        case LookActivation::SecondaryButtonHeld: return eng::Input::GetMouseButton(1);
+        case LookActivation::PrimaryDrag: break;
+    }
+    // A tap stays a tap: the finger has to travel before the view follows it.
+    const eng::Vec2 pointer = eng::Input::MousePosition();
+    if (eng::Input::GetMouseButtonDown(0)) {
+        dragStart = pointer;
+        dragging = false;
+    }
+    if (!eng::Input::GetMouseButton(0)) {
+        dragging = false;
+        return false;
+    }
+    if (!dragging && glm::length(pointer - dragStart) >= std::max(0.0f, dragThreshold)) {
+        dragging = true;
+        return false;  // the travel up to the threshold is not a look
+    }
+    return dragging;
 }
 
 void LimitedCameraLook::LateUpdate() {

@@ -3,10 +3,20 @@
 #include "core/GameObject.h"
 
 // Turns the camera by pointer movement within yaw and pitch limits around the rotation it was
-// created with, eased on real time. Freezes while something is focused or the reward choice is
+// created with, eased on real time. By default only while the right button is held, so reaching
+// for a thing on the table never turns it away from under the pointer. Freezes while something is focused or the reward choice is
 // open; the game flow and the tutorial lock it or take the camera over while they move it.
 class LimitedCameraLook : public eng::ComponentBase<LimitedCameraLook> {
 public:
+    // Which pointer movement turns the view.
+    enum class LookActivation {
+        SecondaryButtonHeld,  // desktop: movement while the right button is held
+        PointerMovement,      // every movement, also while pointing at things
+        PrimaryDrag,          // touch: a drag looks, a tap (less than dragThreshold) points
+    };
+
+    LookActivation lookActivation = LookActivation::SecondaryButtonHeld;
+    float dragThreshold = 12.0f;  // pixels a primary press travels before it becomes a look drag
     float sensitivity = 120.0f;  // degrees per second per unit of pointer axis; minimum 0
     float smoothTime = 0.04f;    // seconds; 0 turns the easing off
     eng::Vec2 horizontalLimits{-80.0f, 80.0f};  // yaw (min, max), within [-180, 180]
@@ -34,6 +44,7 @@ protected:
 
 private:
     void WarnAboutSettings();
+    bool IsLookGestureActive();
 
     eng::Quat startingRotation = eng::QuatIdentity;
     eng::Vec2 targetAngles{0.0f};
@@ -43,6 +54,8 @@ private:
     bool uiLocked = false;
     bool lookLocked = false;
     bool externalControl = false;
+    eng::Vec2 dragStart{0.0f};
+    bool dragging = false;
 
     EventSubscription focusStateChangedSubscription;
     EventSubscription roguelikeRewardPanelVisibilitySubscription;

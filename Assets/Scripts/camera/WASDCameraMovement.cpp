@@ -38,6 +38,11 @@ void WASDCameraMovement::Awake() {
         eng::Log::Warning(
             eng::Format("WASDCameraMovement on '{0}': sprintMultiplier {1} is below 1; using 1.", owner, sprintMultiplier),
             this);
+    if (confineToBounds && glm::any(glm::lessThan(movementBounds.extents, eng::Vec3(0.0f))))
+        eng::Log::Warning(eng::Format("WASDCameraMovement on '{0}': movementBounds has a negative size; using its "
+                                      "absolute size.",
+                                      owner),
+                          this);
 }
 
 void WASDCameraMovement::OnEnable() {
@@ -46,8 +51,23 @@ void WASDCameraMovement::OnEnable() {
         GameEventBus::Subscribe(this, &WASDCameraMovement::HandleRoguelikeRewardChoicePanelVisibilityChanged);
 }
 
+eng::Vec3 WASDCameraMovement::ConfinedPosition(eng::Vec3 position) const {
+    if (!confineToBounds) return position;
+    const eng::Vec3 a = movementBounds.Min(), b = movementBounds.Max();
+    return glm::clamp(position, glm::min(a, b), glm::max(a, b));
+}
+
+// Every frame, not only when walking: a camera put outside by a slow frame or a teleport comes back.
+void WASDCameraMovement::Confine() {
+    eng::Transform& transform = GetTransform();
+    const eng::Vec3 position = transform.Position();
+    const eng::Vec3 confined = ConfinedPosition(position);
+    if (confined != position) transform.SetPosition(confined);
+}
+
 void WASDCameraMovement::Update() {
     if (movementLocked || uiLocked || (disableWhileFocused && focusLocked)) return;
+    Confine();
     float h = eng::Input::GetAxisRaw("Horizontal");
     float v = eng::Input::GetAxisRaw("Vertical");
     const float lengthSquared = h * h + v * v;
@@ -68,6 +88,7 @@ void WASDCameraMovement::Update() {
     const bool sprinting = eng::Input::GetKey(eng::KeyCode::LeftShift) || eng::Input::GetKey(eng::KeyCode::RightShift);
     const float speed = std::max(0.0f, moveSpeed) * (sprinting ? std::max(1.0f, sprintMultiplier) : 1.0f);
     transform.SetPosition(transform.Position() + (v * forward + h * right) * speed * eng::Time::DeltaTime());
+    Confine();
 }
 
 void WASDCameraMovement::OnDisable() {

@@ -107,7 +107,7 @@ void EnemyTraitVisualSpawner::HandleEnemySpawned(const EnemySpawnedEvent& e) {
 void EnemyTraitVisualSpawner::HandleEnemyTraitRemoved(const EnemyTraitRemovedEvent& e) {
     EnemyTraitController* removedFrom = e.TraitController.Get();
     if (!removedFrom) return;
-    for (EnemyTraitVisualInstance* visual : eng::FindAll<EnemyTraitVisualInstance>()) {
+    for (EnemyTraitVisualInstance* visual : eng::FindAll<EnemyTraitVisualInstance>(true)) {  // hidden ones too
         if (visual->TraitController() != removedFrom || visual->Trait() != e.Trait) continue;
         eng::GameObject* object = &visual->GetGameObject();
         spawnedVisuals.erase(std::remove_if(spawnedVisuals.begin(), spawnedVisuals.end(),

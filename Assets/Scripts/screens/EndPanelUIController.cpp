@@ -47,10 +47,11 @@ void EndPanelUIController::EndRun(bool won) {
     endShown = true;
     GameEventBus::Publish(PlayerInputLockChangedEvent(true));
     GameEventBus::Publish(GameEndedEvent(won));
-    if (!won) {
-        DisplayPanel(false);
-    } else if (IsActiveAndEnabled()) {
+    if (won && IsActiveAndEnabled()) {
         delayedWinPanelRoutine = StartRoutine(RunDelayedWinPanel());
+    } else {
+        // A controller that is switched off cannot wait for the win panel: it shows at once.
+        DisplayPanel(won);
     }
 }
 
@@ -85,7 +86,13 @@ void EndPanelUIController::DisplayPanel(bool won) {
     if (won && rescuedFamilyText)
         rescuedFamilyText->SetText(eng::Format("你救出了{0}位家人", std::max(0, familyCount - roguelikeButtonPressedCount)));
     StopRoutine(fadeRoutine);
-    if (IsActiveAndEnabled()) fadeRoutine = StartRoutine(RunMaskFade());
+    if (IsActiveAndEnabled()) {
+        fadeRoutine = StartRoutine(RunMaskFade());
+    } else if (maskImage) {
+        // No fade without a running controller: the mask takes its final look.
+        SetMaskAlpha(1.0f);
+        maskImage->raycastTarget = true;
+    }
 }
 
 void EndPanelUIController::SetMaskAlpha(float alpha) {

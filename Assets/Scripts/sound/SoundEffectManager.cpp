@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "interaction/FocusableObject.h"
 #include "shotgun/ShotGunState.h"
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -38,6 +39,11 @@ std::optional<Vec3> PositionOfTarget(const eng::Object* target) {
 
 bool IsShotGun(const eng::Object* focusTarget) {
     if (dynamic_cast<const ShotGunState*>(focusTarget)) return true;
+    // A focusable stands for the transform it moves, wherever it sits itself.
+    if (const auto* focusable = dynamic_cast<const FocusableObject*>(focusTarget)) {
+        const eng::Transform* moved = focusable->Target();
+        return moved && moved->GetGameObject().GetComponentInParent<ShotGunState>(true);
+    }
     const GameObject* go = SceneObjectOf(focusTarget);
     return go && go->GetComponentInParent<ShotGunState>(true);
 }
