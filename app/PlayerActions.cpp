@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "RewardActions.h"
+
 #include "interaction/FocusableObject.h"
 #include "items/ShopRefreshButton.h"
 #include "items/UsableItem.h"
@@ -93,6 +95,9 @@ constexpr ActionEntry Actions[] = {
     {PlayCommand::Kind::ShootEnemy, ShootEnemy}, {PlayCommand::Kind::Focus, Focus},
     {PlayCommand::Kind::Buy, Buy},             {PlayCommand::Kind::Use, Use},
     {PlayCommand::Kind::RefreshShop, RefreshShop},
+    {PlayCommand::Kind::RewardButton, RewardActions::PressRewardButton},
+    {PlayCommand::Kind::ChooseReward, RewardActions::ChooseReward},
+    {PlayCommand::Kind::CancelReward, RewardActions::CancelReward},
 };
 
 }  // namespace
