@@ -87,8 +87,8 @@ TEST(PlayScript, NamesTheBadLine) {
     };
     const Case cases[] = {
         {"reload\nfire\n",
-         "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, wait or "
-         "idle)"},
+         "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, "
+         "reward-button, choose-reward, cancel-reward, wait or idle)"},
         {"buy\n", "s.txt:1: 'buy' needs the name of a thing on the table"},
         {"focus\n", "s.txt:1: 'focus' needs the name of a thing on the table"},
         {"refresh-shop now\n", "s.txt:1: unexpected 'now' after 'refresh-shop'"},
