@@ -144,6 +144,36 @@ TEST_F(RewardChoiceTest, WithTwoSelectionsThePanelStaysForTheSecondAndTheRestMov
     EXPECT_NE(picks[1].find("\"RewardIndex\":1"), std::string::npos);
 }
 
+TEST_F(RewardChoiceTest, ThePoolDecidesWhatCanBeOffered) {
+    using R = RoguelikeRewardId;
+    struct Case {
+        std::vector<R> pool;
+        std::size_t offered;
+    };
+    const Case cases[] = {
+        {{R::AddGold4, R::HealPlayer2}, 2},                        // fewer than three: all of them
+        {{R::AddGold4, R::AddGold4, R::HealPlayer2}, 2},           // a repeated id counts once
+        {{R::AddGold4, R::AddGold4, R::AddGold4, R::AddGold4}, 1},
+    };
+    SetUpAtHealth(2);
+    for (const Case& c : cases) {
+        button->rewardPool = c.pool;
+        button->Interact();
+        const std::vector<std::string> shown = ShownDescriptions();
+        EXPECT_EQ(shown.size(), c.offered);
+        EXPECT_EQ(std::set<std::string>(shown.begin(), shown.end()).size(), c.offered);
+        for (const RoguelikeRewardInfo& reward : panel->CurrentRewards())
+            EXPECT_NE(std::find(c.pool.begin(), c.pool.end(), reward.RewardId), c.pool.end());
+        Click(panel->cancelButton.Get());
+        // The offer of a level stays: a new pool shows only on the next level.
+        run->SetCurrentLevel(run->CurrentLevel() + 1);
+    }
+    button->rewardPool.clear();
+    button->Interact();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "Roguelike reward button has no rewards in its pool."));
+}
+
 // Each reward, offered alone, and what it changes when chosen.
 class RewardEffectTest : public RewardChoiceTest, public ::testing::WithParamInterface<RoguelikeRewardId> {
 protected:
