@@ -136,7 +136,7 @@ void BuildIntentRow(eng::Transform& hud) {
 }
 
 void BuildLevelLabel(eng::Transform& hud) {
-    eng::RectTransform* rect = Place("LevelProgress", hud, {0.0f, 1.0f}, {40.0f, -104.0f}, {360.0f, 60.0f});
+    eng::RectTransform* rect = Place("LevelProgress", hud, {0.0f, 1.0f}, {40.0f, -104.0f}, {240.0f, 60.0f});
     Label(*rect, "", 38.0f, eng::TextAnchor::MiddleLeft, Ink);
     rect->GetGameObject().AddComponent<LevelProgressText>()->format = "第 {0}/{1} 关";
 }
