@@ -121,10 +121,6 @@ void RoguelikeRewardButton::EnsureOfferForLevel(int level) {
 void RoguelikeRewardButton::RingPhone(PhoneResponseId responseId) { lastRefusal = responseId; }
 
 void RoguelikeRewardButton::EnsureClickCollider() {
-    if (InspectableItem::EnableActiveColliders(GetGameObject())) return;
-    std::vector<eng::MeshRenderer*> live;
-    for (const eng::Ref<eng::MeshRenderer>& renderer : renderers)
-        if (renderer) live.push_back(renderer.Get());
-    if (!InspectableItem::AddClickCollider(GetGameObject(), live))
-        eng::Log::Warning("Roguelike reward button has no renderer from which to create a click collider.", this);
+    InspectableItem::EnsureClickColliderFor(GetGameObject(), renderers,
+                                            "Roguelike reward button has no renderer from which to create a click collider.", this);
 }
