@@ -16,6 +16,7 @@
 #include "TraceWriter.h"
 #include "UiTraceWriter.h"
 #include "core/Engine.h"
+#include "core/GameObject.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -105,9 +106,12 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
         };
         PlayerHands hands(input, step);
-        // The start screen shows in the first frame; then the player clicks its start button.
+        // The start screen shows in the first frame; then the player clicks its start button (a
+        // scene without one starts by itself).
         step();
-        const HandsResult started = hands.ClickButton(StartButtonPath);
+        const eng::GameObject* startButton = PlayerHands::FindButtonObject(StartButtonPath);
+        const HandsResult started =
+            startButton && startButton->ActiveInHierarchy() ? hands.ClickButton(StartButtonPath) : HandsResult{};
         if (!started.Done()) summary.note = "the game could not be started: " + started.refusal;
         while (started.Done() && !seat.ended && !engine.IsQuitRequested()) {
             const double now = engine.GetTime().time;

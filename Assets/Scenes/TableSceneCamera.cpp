@@ -9,6 +9,8 @@
 
 namespace TableScene {
 
+// The desktop set-up: the mouse points, a right-button drag looks. A touch screen wants the look's
+// PrimaryDrag together with the picker's Tap press, so that a drag looks and a tap points.
 void ConfigureCameraControls(eng::GameObject& camera) {
     // A right-button drag across half a 1920-pixel window turns the head about 58 degrees.
     eng::Engine::Current().GetSystem<eng::InputSystem>().mouseAxisScale = 0.03f;

@@ -292,3 +292,45 @@ TEST_F(FocusPickingTest, AFocusedItemGetsItsButtonsBecauseTheFocusEventComesFirs
     EXPECT_FALSE(ui->loadButton->ActiveSelf());
     EXPECT_FALSE(ui->purchaseButton->ActiveSelf());
 }
+
+// On touch a press acts as a tap, when the finger lifts near where it came down; a drag (which
+// turns the view) neither focuses nor clicks, and a finger resting on the gun does nothing yet.
+TEST_F(FocusPickingTest, InTapModeOnlyATapActsAndOnRelease) {
+    struct Case {
+        const char* name;
+        eng::Vec2 travel;  // between down and up, in pixels
+        bool focuses;
+    };
+    const Case cases[] = {
+        {"still tap", {0, 0}, true},
+        {"wobbly tap", {6, -6}, true},
+        {"drag onto the gun", {60, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* picker = CreatePicker([](InspectableItemHoverInteractor& p) {
+            p.pressActivation = InspectableItemHoverInteractor::PressActivation::Tap;
+            p.tapMaxTravel = 12.0f;
+        });
+        PointAt(gun);
+        input.MovePointer(-c.travel);  // the finger lifts on the gun's middle
+        Step();
+        input.PressButton(0);
+        Step(3);
+        EXPECT_FALSE(gunFocus->isFocused) << "nothing happens while the finger is down";
+        input.MovePointer(c.travel);
+        Step();
+        input.ReleaseButton(0);
+        Step();
+        EXPECT_EQ(gunFocus->isFocused, c.focuses);
+        picker->GetGameObject().SetActive(false);  // sends the gun back
+        gunFocus->isFocused = false;
+        Step();
+    }
+    // A tap within one frame.
+    CreatePicker([](InspectableItemHoverInteractor& p) { p.pressActivation = InspectableItemHoverInteractor::PressActivation::Tap; });
+    PointAt(gun);
+    Step();
+    Click();
+    EXPECT_TRUE(gunFocus->isFocused);
+}

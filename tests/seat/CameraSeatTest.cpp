@@ -70,3 +70,17 @@ TEST_F(SeatTest, PointingKeepsTheViewAndARightDragTurnsIt) {
     Step(30);
     EXPECT_GT(eng::QuatAngle(camera.Rotation(), rest), 0.05f);
 }
+
+// A key tapped by the hands reaches the game once: F throws one spare casing.
+TEST_F(SeatTest, ATappedKeyActsOnce) {
+    ASSERT_TRUE(RunUntilPlayerMayAct());
+    const auto casings = [] {
+        int count = 0;
+        for (eng::GameObject* root : eng::Engine::Current().Roots())
+            count += root->Home() == eng::ObjectHome::Scene && root->GetName() == "ShellCasing";
+        return count;
+    };
+    const int before = casings();
+    hands.TapKey(eng::KeyCode::F);
+    EXPECT_EQ(casings(), before + 1);
+}

@@ -233,6 +233,14 @@ TEST_F(ButtonTest, APressNeverGoesToAButtonThatAppearedInItsFrame) {
         Click();
         events->Process({onButton, true, true});
         EXPECT_TRUE(calls.empty());
+        // Shown while a press that began before it is held: the release over it is no click.
+        c.hide();
+        Step();
+        events->Process({onButton, true, false});
+        c.show();
+        Step();
+        events->Process({onButton, false, true});
+        EXPECT_TRUE(calls.empty());
         Step();  // now it has been on screen
         Click();
         EXPECT_EQ(calls, (Calls{"Click"}));

@@ -112,7 +112,7 @@ void InspectableItemHoverInteractor::Update() {
     const bool pointerOverUI = IsPointerOverUI();
     const eng::RaycastHit* hit = pointerOverUI ? nullptr : FindHit(*camera);
     SynchronizeFocus();
-    const bool pressed = eng::Input::GetMouseButtonDown(0);
+    const bool pressed = PressedThisFrame();
     if (IsFlowBlocked() || currentFocus) {
         ClearCurrentHover();
         if (!IsFlowBlocked() && !pointerOverUI && pressed) HandlePressWhileFocused(hit);
@@ -120,6 +120,18 @@ void InspectableItemHoverInteractor::Update() {
     }
     UpdateHover(hit);
     if (pressed && !pointerOverUI) HandlePress(hit);
+}
+
+bool InspectableItemHoverInteractor::PressedThisFrame() {
+    if (pressActivation == PressActivation::ButtonDown) return eng::Input::GetMouseButtonDown(0);
+    const eng::Vec2 pointer = eng::Input::MousePosition();
+    if (eng::Input::GetMouseButtonDown(0)) {
+        tapStart = pointer;
+        tapPending = true;
+    }
+    if (!eng::Input::GetMouseButtonUp(0) || !tapPending) return false;
+    tapPending = false;
+    return glm::length(pointer - tapStart) <= std::max(0.0f, tapMaxTravel);
 }
 
 bool InspectableItemHoverInteractor::IsFlowBlocked() const {

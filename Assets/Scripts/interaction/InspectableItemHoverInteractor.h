@@ -43,6 +43,12 @@ public:
     float hoverAssistRadius = 0.03f;      // sphere cast when the ray finds nothing; 0 or less: none
     float hoverExitGraceDuration = 0.25f;  // real seconds a hover outlives the pointer leaving it
 
+    // When a press acts: as the button goes down (mouse), or on touch as a tap, when the finger
+    // lifts within tapMaxTravel pixels of where it came down (a longer drag turns the view).
+    enum class PressActivation { ButtonDown, Tap };
+    PressActivation pressActivation = PressActivation::ButtonDown;
+    float tapMaxTravel = 12.0f;
+
     IHoverableTarget* CurrentHover() const { return currentHover.Get(); }
     IFocusableTarget* CurrentFocus() const { return currentFocus.Get(); }
 
@@ -67,6 +73,7 @@ protected:
 
 private:
     bool IsFlowBlocked() const;
+    bool PressedThisFrame();
     bool IsPointerOverUI();
     const eng::RaycastHit* FindHit(const eng::Camera& camera);
     eng::LayerMask InteractiveLayers() const;
@@ -100,6 +107,8 @@ private:
     bool roguelikeRewardPanelInteractionBlocked = false;
     bool enemyTurnIntentSequenceInteractionBlocked = false;
     eng::Ref<eng::Object> exclusiveInteractionTarget;
+    eng::Vec2 tapStart{0.0f};
+    bool tapPending = false;
 
     EventSubscription reloadStartedSubscription;
     EventSubscription playerInputLockChangedSubscription;
