@@ -12,6 +12,7 @@
 #include "screens/BulletInfoUIController.h"
 #include "screens/EnemyTurnIntentUIController.h"
 #include "screens/LevelProgressText.h"
+#include "screens/MainPanelView.h"
 #include "screens/NotificationScreenController.h"
 #include "screens/RoguelikeRewardButton.h"
 #include "screens/RoguelikeRewardChoiceUIController.h"
@@ -135,8 +136,11 @@ void BuildIntentRow(eng::Transform& hud) {
     intents->emptyIntentIcon = ScreenPictures::EmptyIntent();
 }
 
+// Under the gold, on the main panel, which the flow shows only while playing.
 void BuildLevelLabel(eng::Transform& hud) {
-    eng::RectTransform* rect = Place("LevelProgress", hud, {0.0f, 1.0f}, {40.0f, -104.0f}, {240.0f, 60.0f});
+    MainPanelView* main = eng::FindFirst<MainPanelView>(true);
+    eng::Transform& parent = main ? main->GetTransform() : hud;
+    eng::RectTransform* rect = Place("LevelProgress", parent, {0.0f, 1.0f}, {40.0f, -104.0f}, {240.0f, 60.0f});
     Label(*rect, "", 38.0f, eng::TextAnchor::MiddleLeft, Ink);
     rect->GetGameObject().AddComponent<LevelProgressText>()->format = "第 {0}/{1} 关";
 }
@@ -286,7 +290,8 @@ namespace TableScene {
 
 // The scene is still being built: nothing is active yet, so lookups include inactive objects.
 void BuildScreens() {
-    eng::Transform& hud = OverlayCanvas("StateCanvas", 5);
+    // Under the start screen, the end panel's mask and the hover texts; the reward panel over all.
+    eng::Transform& hud = OverlayCanvas("StateCanvas", -5);
     BuildShellRow(hud);
     BuildIntentRow(hud);
     BuildLevelLabel(hud);

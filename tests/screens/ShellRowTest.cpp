@@ -1,6 +1,8 @@
 #include "../flow/TableFlowTest.h"
 
+#include "items/ShopRefreshButton.h"
 #include "screens/BulletInfoUIController.h"
+#include "screens/LevelProgressText.h"
 #include "screens/NotificationScreenController.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -137,6 +139,19 @@ TEST_F(ShellRowTest, EveryPictureIsItsOwnAndDrawnToBeSeen) {
         EXPECT_EQ(pixels[3], 0) << pictures[i]->GetName();
         for (std::size_t j = 0; j < i; ++j) EXPECT_NE(pictures[i]->Pixels(), pictures[j]->Pixels()) << pictures[i]->GetName();
     }
+}
+
+TEST_F(ShellRowTest, TheLevelOfFiveAndTheRefreshPriceAreShown) {
+    ASSERT_TRUE(RunUntilPlayerMayAct());
+    eng::Text* level = eng::FindFirst<LevelProgressText>()->text.Get();
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(level->GetText(), "第 1/5 关");
+    GameEventBus::Publish(LevelProgressChangedEvent(2, 1));
+    EXPECT_EQ(level->GetText(), "第 2/5 关");
+    GameEventBus::Publish(LevelProgressChangedEvent(6, 5));  // past the last level
+    EXPECT_EQ(level->GetText(), "第 5/5 关");
+    EXPECT_EQ(eng::FindFirst<ShopRefreshButton>()->priceText->GetText(), "1");
 }
 
 TEST_F(ShellRowTest, ThePlayersPanelNamesThePlayerInChinese) {
