@@ -25,7 +25,7 @@ bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, s
 }  // namespace
 
 const char* CommandLineUsage() {
-    return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
+    return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--ui-trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N] [--no-tutorial]\n"
            "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
            "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
@@ -64,6 +64,8 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             options.seedGiven = true;
         } else if (arg == "--trace") {
             if (!value(options.tracePath)) return std::nullopt;
+        } else if (arg == "--ui-trace") {
+            if (!value(options.uiTracePath)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(options.scriptPath)) return std::nullopt;
         } else if (arg == "--autoplay") {
@@ -111,6 +113,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--trace records one run; it cannot be combined with --runs";
         return std::nullopt;
     }
+    if (options.runs > 1 && !options.uiTracePath.empty()) {
+        error = "--ui-trace records one run; it cannot be combined with --runs";
+        return std::nullopt;
+    }
     if (options.frames > 0 && options.screenshotPath.empty()) {
         error = "--frames goes with --screenshot";
         return std::nullopt;
@@ -120,10 +126,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() ||
+    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.scriptPath.empty() ||
                               options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --script, --autoplay and --runs need --headless";
+        error = "--trace, --ui-trace, --script, --autoplay and --runs need --headless";
         return std::nullopt;
     }
     return options;

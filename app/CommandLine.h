@@ -16,6 +16,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     bool seedGiven = false;
     std::string tracePath;
+    std::string uiTracePath;
     std::string scriptPath;
     Autoplay autoplay = Autoplay::None;
     int runs = 1;

@@ -15,6 +15,7 @@
 #include "PlayerActions.h"
 #include "PlayerHands.h"
 #include "TraceWriter.h"
+#include "UiTraceWriter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Files.h"
@@ -87,6 +88,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     eng::GameRandom().Seed(seed);
     eng::Random policyRandom(seed ^ 0x9e3779b97f4a7c15ULL);  // the player's choices never touch the game's draws
     TraceWriter writer(trace);
+    UiTraceWriter screens(uiTrace_);
     if (trace) GameEventBus::SetPublishObserver(&writer);
     registerScenes_();
     engine.Boot(firstScene_);
@@ -102,6 +104,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         int autoplayRefusals = 0;
         auto step = [&] {
             engine.Step(FrameDelta);
+            screens.AfterFrame();
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
         };
         PlayerHands hands(input, step);
@@ -230,6 +233,17 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         }
     }
 
+    std::FILE* uiTrace = nullptr;
+    if (!options.uiTracePath.empty()) {
+        uiTrace = std::fopen(options.uiTracePath.c_str(), "w");
+        if (!uiTrace) {
+            std::fprintf(stderr, "shellgame: cannot write the UI trace '%s': %s\n", options.uiTracePath.c_str(), std::strerror(errno));
+            if (trace) std::fclose(trace);
+            return 2;
+        }
+        game.SetUiTrace(uiTrace);
+    }
+
     int wins = 0, losses = 0, stopped = 0, levels = 0;
     bool anyRunStuck = false;
     for (int i = 0; i < options.runs; ++i) {
@@ -239,6 +253,10 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         if (run.result == "refused") {
             std::fprintf(stderr, "shellgame: %s:%d: cannot %s\n", options.scriptPath.c_str(), run.refusedLine, run.note.c_str());
             if (trace) std::fclose(trace);
+            if (uiTrace) {
+                game.SetUiTrace(nullptr);
+                std::fclose(uiTrace);
+            }
             return 2;
         }
         wins += run.result == "won";
@@ -259,6 +277,13 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
     if (trace && !FinishFile(trace, reason)) {
         std::fprintf(stderr, "shellgame: cannot write the trace '%s': %s\n", options.tracePath.c_str(), reason.c_str());
         return 1;
+    }
+    if (uiTrace) {
+        game.SetUiTrace(nullptr);
+        if (!FinishFile(uiTrace, reason)) {
+            std::fprintf(stderr, "shellgame: cannot write the UI trace '%s': %s\n", options.uiTracePath.c_str(), reason.c_str());
+            return 1;
+        }
     }
     return anyRunStuck ? 1 : 0;
 }

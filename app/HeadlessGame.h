@@ -42,10 +42,13 @@ public:
 
     // One run. `trace` (may be null) receives every published record as a JSON line.
     RunSummary Play(std::uint64_t seed, const std::vector<PlayCommand>* script, GameOptions::Autoplay policy, std::FILE* trace);
+    // Where later runs write every change of what the screens show (null: nowhere).
+    void SetUiTrace(std::FILE* uiTrace) { uiTrace_ = uiTrace; }
 
 private:
     SceneRegistration registerScenes_;
     std::string firstScene_;
+    std::FILE* uiTrace_ = nullptr;
 };
 
 // The whole --headless command: one run, a scripted run, or --runs N with a total. Returns the

@@ -48,7 +48,7 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
-        {{"--autoplay", "smart"}, "--trace, --script, --autoplay and --runs need --headless"},
+        {{"--autoplay", "smart"}, "--trace, --ui-trace, --script, --autoplay and --runs need --headless"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
@@ -121,7 +121,7 @@ TEST(PlayScript, NamesTheBadLine) {
     const Case cases[] = {
         {"reload\nfire\n",
          "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, "
-         "answer-phone, advance, wait or idle)"},
+         "reward-button, choose-reward, cancel-reward, answer-phone, advance, wait or idle)"},
         {"advance twice\n", "s.txt:1: unexpected 'twice' after 'advance'"},
         {"buy\n", "s.txt:1: 'buy' needs the name of a thing on the table"},
         {"focus\n", "s.txt:1: 'focus' needs the name of a thing on the table"},
