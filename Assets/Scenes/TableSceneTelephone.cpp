@@ -92,6 +92,8 @@ void AddPhoneModel(eng::GameObject& phone) {
                  {0.9f, 0.72f, 0.32f, 1.0f});
 }
 
+constexpr const char* PhoneSpeaker = "电话";
+
 PhoneFocusDialogue* BuildTelephone() {
     eng::GameObject* phone = eng::CreateGameObject("Telephone");
     phone->SetActive(false);  // configured before it wakes, as an authored object would be
@@ -120,6 +122,11 @@ PhoneFocusDialogue* BuildTelephone() {
     dialogue->ringAnimationRestDuration = dialogue->ringClip->Length() - burst;
     dialogue->hangUpSoundId = GameSoundContent::HangUpSoundId;
     dialogue->firstSelectedRewardCompletionSoundId = GameSoundContent::RewardCompletionSoundId;
+    // The dialogue box names who speaks: in the scene, in the player's language.
+    for (std::vector<DialogueLine>* lines :
+         {&dialogue->defaultDialogueLines, &dialogue->healthTooHighDialogueLines, &dialogue->alreadyUsedThisLevelDialogueLines,
+          &dialogue->firstReachedOneHealthDialogueLines, &dialogue->firstSelectedRoguelikeRewardDialogueLines})
+        for (DialogueLine& line : *lines) line.speakerName = PhoneSpeaker;
     phone->SetActive(true);
     return dialogue;
 }
@@ -244,6 +251,7 @@ void BuildTutorial(PhoneFocusDialogue& phone, eng::Transform& camera) {
     object->SetActive(false);
     auto* tutorial = object->AddComponent<TutorialFlowController>();
     tutorial->phone = &phone;
+    tutorial->speakerName = PhoneSpeaker;
     eng::Transform& poses = object->GetTransform();
 
     // Home is the seat the flow returns the camera to.
