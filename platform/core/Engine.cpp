@@ -221,6 +221,7 @@ void Engine::Awaken(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
+    detail::HierarchyChanged();
     if (!c->started_) startPending_ = true;
     c->OnEnable();
 }
@@ -228,6 +229,7 @@ void Engine::EnableComponent(Component* c) {
 void Engine::Deactivate(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
+    detail::HierarchyChanged();
     c->OnDisable();
     routines_.StopAll(*c);
 }
@@ -269,6 +271,7 @@ void Engine::FreeObject(GameObject* go) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
     auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
     if (it != objects_.end()) objects_.erase(it);
+    detail::HierarchyChanged();
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -282,6 +285,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    detail::HierarchyChanged();
 }
 
 void Engine::DestroyImmediate(Object* target) {

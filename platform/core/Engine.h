@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -84,7 +82,7 @@ public:
     T* FindFirst(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -92,7 +90,7 @@ public:
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         return out;
     }
     // First active object with this exact name.
@@ -114,11 +112,12 @@ public:
 
     template <class T>
     T& GetSystem() {
-        auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        const std::size_t slot = detail::SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
         auto system = std::make_unique<T>();
         T& ref = *system;
-        systemIndex_.emplace(typeid(T), system.get());
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
@@ -181,7 +180,7 @@ private:
     ScreenState screen_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemSlots_;  // by detail::SystemSlot<T>()
 
     struct SceneEntry {
         std::string name;

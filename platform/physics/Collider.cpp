@@ -7,7 +7,11 @@
 namespace eng {
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    Rigidbody* body = GetGameObject().GetComponentInParent<Rigidbody>();
+    if (bodyAboveVersion_ != detail::hierarchyVersion) {
+        bodyAbove_ = GetGameObject().GetComponentInParent<Rigidbody>();
+        bodyAboveVersion_ = detail::hierarchyVersion;
+    }
+    Rigidbody* body = bodyAbove_;
     return body && body->IsActiveAndEnabled() ? body : nullptr;
 }
 

@@ -24,6 +24,11 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // The nearest body at or above, as of detail::hierarchyVersion (physics asks every step).
+    mutable Rigidbody* bodyAbove_ = nullptr;
+    mutable std::uint64_t bodyAboveVersion_ = 0;
 };
 
 }  // namespace eng

@@ -37,7 +37,13 @@ void Canvas::FitToScreen() {
     if (rect->AnchoredPosition() != local) rect->SetAnchoredPosition(local);
 }
 
-bool Canvas::IsRootCanvas() const { return RootCanvasOf(GetGameObject()) == this; }
+bool Canvas::IsRootCanvas() const {
+    if (isRootVersion_ != detail::hierarchyVersion) {
+        isRoot_ = RootCanvasOf(GetGameObject()) == this;
+        isRootVersion_ = detail::hierarchyVersion;
+    }
+    return isRoot_;
+}
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;

@@ -35,6 +35,10 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    mutable bool isRoot_ = false;
+    mutable std::uint64_t isRootVersion_ = 0;  // detail::hierarchyVersion when isRoot_ was found
 };
 
 }  // namespace eng
