@@ -4,6 +4,7 @@
 
 #include "audio/AudioMixer.h"
 #include "backend/GlfwInput.h"
+#include "audio/SynthPrefetch.h"
 #include "backend/OpenAlBackend.h"
 #include "backend/Renderer.h"
 #include "backend/Screenshot.h"
@@ -34,6 +35,10 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     std::string soundError;
     if (auto sound = OpenAlBackend::Open(soundError)) {
         platform->sound_ = sound.get();
+        // Nothing is synthesized until now (a silent game never reads a sample); the worker
+        // renders everything in the background while the first frames are drawn.
+        platform->synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
+        sound->SetClipsRenderedAhead(true);
         AudioMixer::Get().SetBackend(std::move(sound));
     } else {
         Log::Warning("Sound is off: " + soundError + ".");

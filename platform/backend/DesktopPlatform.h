@@ -11,6 +11,7 @@ namespace eng {
 class Engine;
 class OpenAlBackend;
 class Renderer;
+class SynthPrefetch;
 
 // How long one frame took, in milliseconds of wall time.
 struct FrameTiming {
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     OpenAlBackend* sound_ = nullptr;  // owned by the engine's audio mixer
+    std::unique_ptr<SynthPrefetch> synth_;
     FrameClock clock_;
     FrameTiming last_;
     bool paused_ = false;
