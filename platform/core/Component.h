@@ -58,8 +58,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // Reached only by components that do not override them: the engine then stops calling.
+    virtual void Update() { skipsUpdate_ = true; }
+    virtual void LateUpdate() { skipsLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -75,6 +76,8 @@ private:
     bool enableCalled_ = false;
     bool started_ = false;
     bool destroyPending_ = false;
+    bool skipsUpdate_ = false;
+    bool skipsLateUpdate_ = false;
 };
 
 // The component as a T (a class or an interface it implements), or null. A dynamic_cast whose

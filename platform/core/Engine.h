@@ -156,6 +156,10 @@ private:
     void FreeObject(GameObject* go);
     void DestroyComponentNow(Component* c);
     void RunStarts();
+    // Calls `call` on the active, started components of `list`, dropping those whose call
+    // reached the empty default.
+    template <class Call>
+    void RunFrameCalls(std::vector<Component*>& list, bool Component::*skips, Call call);
     void EndOfFrame();
     void DoLoadScene(const std::string& name);
     void Compact();
@@ -163,6 +167,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed until compaction
+    // The same, less those found to have no Update (or LateUpdate) of their own.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<std::unique_ptr<Object>> assets_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {

@@ -25,4 +25,8 @@ std::uint32_t DynamicTypeId(const std::type_info& type);
 inline std::uint64_t hierarchyVersion = 1;
 inline void HierarchyChanged() { ++hierarchyVersion; }
 
+// Bumped whenever any Transform's local placement changes: while it stays the same, no world
+// placement anywhere has changed.
+inline std::uint64_t placementVersion = 1;
+
 }  // namespace eng::detail

@@ -38,11 +38,11 @@ void Canvas::FitToScreen() {
 }
 
 bool Canvas::IsRootCanvas() const {
-    if (isRootVersion_ != detail::hierarchyVersion) {
-        isRoot_ = RootCanvasOf(GetGameObject()) == this;
-        isRootVersion_ = detail::hierarchyVersion;
+    if (root_.version != detail::hierarchyVersion) {
+        root_.isRoot = RootCanvasOf(GetGameObject()) == this;
+        root_.version = detail::hierarchyVersion;
     }
-    return isRoot_;
+    return root_.isRoot;
 }
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {

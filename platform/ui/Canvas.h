@@ -37,8 +37,15 @@ protected:
     void OnDisable() override;
 
 private:
-    mutable bool isRoot_ = false;
-    mutable std::uint64_t isRootVersion_ = 0;  // detail::hierarchyVersion when isRoot_ was found
+    // Whether this is a root canvas, as of detail::hierarchyVersion; a copy asks afresh.
+    struct RootCache {
+        bool isRoot = false;
+        std::uint64_t version = 0;
+        RootCache() = default;
+        RootCache(const RootCache&) {}
+        RootCache& operator=(const RootCache&) { return *this; }
+    };
+    mutable RootCache root_;
 };
 
 }  // namespace eng
