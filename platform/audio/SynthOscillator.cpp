@@ -29,7 +29,9 @@ float SynthOscillator::Next(float frequency) {
     const double t = phase_;
     double value = 0.0;
     switch (waveform_) {
-        case Waveform::Sine: value = std::sin(Tau * t); break;
+        // The sine in single precision (the double one was most of the synthesizer's time); the
+        // phase stays double so that long notes keep their pitch.
+        case Waveform::Sine: value = std::sin(static_cast<float>(Tau * t)); break;
         case Waveform::Saw: value = 2.0 * t - 1.0 - PolyBlep(t, dt); break;
         case Waveform::Square: {
             value = t < 0.5 ? 1.0 : -1.0;
