@@ -20,7 +20,8 @@ bool ParseCount(const std::string& text, long long min, long long& value) {
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N]\n"
-           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n";
+           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
+           "                 [--quality low|high]\n";
 }
 
 std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -78,6 +79,17 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             options.frames = static_cast<int>(n);
         } else if (arg == "--sandbox") {
             options.sandbox = true;
+        } else if (arg == "--quality") {
+            std::string tier;
+            if (!value(tier)) return std::nullopt;
+            if (tier == "low") {
+                options.quality = GameOptions::Quality::Low;
+            } else if (tier == "high") {
+                options.quality = GameOptions::Quality::High;
+            } else {
+                error = "option --quality takes 'low' or 'high', not '" + tier + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--bench-frames") {
             if (!count(1, n)) return std::nullopt;
             options.benchFrames = static_cast<int>(n);
@@ -102,9 +114,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--frames goes with --screenshot";
         return std::nullopt;
     }
-    const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0 || options.sandbox;
+    const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0 || options.sandbox ||
+                            options.quality != GameOptions::Quality::Auto;
     if (windowOnly && options.headless) {
-        error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
+        error = "--screenshot, --bench-frames, --sandbox and --quality need the window; drop --headless";
         return std::nullopt;
     }
     const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() ||

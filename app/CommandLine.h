@@ -7,6 +7,7 @@
 // What the shellgame executable was asked to do.
 struct GameOptions {
     enum class Autoplay { None, Random, Smart };
+    enum class Quality { Auto, Low, High };  // the renderer's tier; Auto lets it choose by the GPU
 
     bool headless = false;
     std::uint64_t seed = 1;
@@ -19,6 +20,7 @@ struct GameOptions {
     int frames = 0;       // with --screenshot: frames to render first
     int benchFrames = 0;  // frames to time for --bench-frames
     bool sandbox = false; // the renderer's sandbox scene instead of the table
+    Quality quality = Quality::Auto;
     bool help = false;
 };
 

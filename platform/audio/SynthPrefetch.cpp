@@ -4,12 +4,27 @@
 
 #include "audio/ClipSamples.h"
 
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace eng {
+
+namespace {
+// The frame loop comes first: rendering ahead is only worth the cores it leaves idle.
+void LowerThisThreadsPriority() {
+#if defined(__linux__)
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+#endif
+}
+}  // namespace
 
 SynthPrefetch::SynthPrefetch(std::span<const SynthSound> order) {
     for (SynthSound sound : order) queue_.push_back(SynthSamples(sound));
 #ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] {
+        LowerThisThreadsPriority();
         for (const auto& samples : queue_) {
             if (stop_.load()) return;
             samples->Get();

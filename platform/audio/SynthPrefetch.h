@@ -13,7 +13,8 @@ class ClipSamples;
 
 // Renders synthesized sounds ahead of need on a worker thread, in the order given, so that the
 // first frame never waits for them; a clip asked for before its turn is rendered by the asker.
-// Only made when a sound device is open: without one nothing reads samples. The samples are the
+// Only made when a sound device is open (the desktop starts it after the first frame): without
+// one nothing reads samples. The worker runs at a lower priority than the frames. The samples are the
 // same whichever thread renders them. Where there are no threads (the web build) it does nothing
 // and each clip is rendered when first played.
 class SynthPrefetch {

@@ -23,11 +23,12 @@ double Now() {
 }
 }  // namespace
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
+                                                       RenderQuality quality) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
-    platform->renderer_ = Renderer::Create(error);
+    platform->renderer_ = Renderer::Create(error, quality);
     if (!platform->renderer_) return nullptr;
     platform->UpdateScreen();
     Input::SetBackend(std::make_unique<GlfwInput>(platform->window_->Handle()));
@@ -35,9 +36,8 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     std::string soundError;
     if (auto sound = OpenAlBackend::Open(soundError)) {
         platform->sound_ = sound.get();
-        // Nothing is synthesized until now (a silent game never reads a sample); the worker
-        // renders everything in the background while the first frames are drawn.
-        platform->synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
+        // A silent game never reads a sample; with sound, a worker renders them all once the
+        // first frame is up (see RunFrame), and voices wait for it.
         sound->SetClipsRenderedAhead(true);
         AudioMixer::Get().SetBackend(std::move(sound));
     } else {
@@ -81,6 +81,8 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
     }
     window_->SwapBuffers();
     const double presented = Now();
+    // Not before: on a machine with few cores the synthesizer would slow the first frame down.
+    if (sound_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
     last_.cpuMs = (submitted - start) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();

@@ -4,6 +4,7 @@
 
 #include "backend/DrawStats.h"
 #include "backend/FrameClock.h"
+#include "backend/RenderQuality.h"
 #include "backend/Window.h"
 
 namespace eng {
@@ -28,7 +29,8 @@ class DesktopPlatform {
 public:
     // Null, with `error` naming the cause, when there is no display or no GL ES 3 context, or the
     // shaders do not build. Without a sound device it warns and plays silently.
-    static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error);
+    static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error,
+                                                 RenderQuality quality = RenderQuality::Auto);
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;

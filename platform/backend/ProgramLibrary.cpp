@@ -27,12 +27,15 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
     return recipes;
 }
 
-bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
+bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error) {
     for (const ProgramRecipe& recipe : Recipes()) {
         auto entry = std::make_unique<MaterialProgram>();
         entry->shaderName = std::string(recipe.name);
         entry->kind = recipe.kind;
-        entry->program = ShaderProgram::Build(recipe.description, error);
+        const std::string defines = std::string(qualityDefines) + std::string(recipe.description.defines);
+        ShaderProgram::Description description = recipe.description;
+        description.defines = defines;
+        entry->program = ShaderProgram::Build(description, error);
         if (!entry->program) return false;
         const ShaderProgram& p = *entry->program;
         entry->model = p.Uniform("uModel");

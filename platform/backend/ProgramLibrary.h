@@ -47,8 +47,9 @@ class ProgramLibrary {
 public:
     static const std::vector<ProgramRecipe>& Recipes();
 
-    // False with `error` naming the shader file when one does not build.
-    bool Build(const ShaderLibrary& shaders, std::string& error);
+    // False with `error` naming the shader file when one does not build. `qualityDefines` go
+    // into every program (see RenderQuality).
+    bool Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error);
 
     // The program for a material's shader; a shader without one draws as "Standard" (one warning).
     const MaterialProgram& For(const Shader* shader);
