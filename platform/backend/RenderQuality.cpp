@@ -13,9 +13,9 @@ bool IsSoftwareRenderer(std::string_view name) {
 QualitySettings ChooseQuality(RenderQuality requested, std::string_view rendererName) {
     const RenderQuality tier =
         requested != RenderQuality::Auto ? requested : IsSoftwareRenderer(rendererName) ? RenderQuality::Low : RenderQuality::High;
-    if (tier == RenderQuality::High) return {RenderQuality::High, 1.0f, 4, ""};
-    // A software rasterizer shades every sample and every pixel on the CPU: fewer of both.
-    return {RenderQuality::Low, 0.7f, 0, "#define QUALITY_LOW\n"};
+    if (tier == RenderQuality::High) return {RenderQuality::High, 1.0f, 4, 2048, ""};
+    // A software rasterizer shades every sample and every pixel on the CPU: fewer of all.
+    return {RenderQuality::Low, 0.5f, 0, 1024, "#define QUALITY_LOW\n"};
 }
 
 const char* ToString(RenderQuality quality) {

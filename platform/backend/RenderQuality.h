@@ -13,6 +13,7 @@ struct QualitySettings {
     RenderQuality tier = RenderQuality::High;
     float renderScale = 1.0f;       // of the window's resolution, for the 3D view (the overlay UI is always sharp)
     int samples = 4;                // multisampling of the 3D view; 0 for none
+    int shadowMapSize = 2048;
     std::string_view defines = "";  // for the lit shaders
 };
 

@@ -27,6 +27,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, RenderQuality qua
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer->quality_ = ChooseQuality(quality, name ? name : "");
     if (!renderer->programs_.Build(Engine::Current().GetSystem<ShaderLibrary>(), renderer->quality_.defines, error)) return nullptr;
+    renderer->shadows_.size = renderer->quality_.shadowMapSize;
     renderer->shadows_.Allocate();
     glGenBuffers(1, &renderer->frameBuffer_);
     glBindBuffer(GL_UNIFORM_BUFFER, renderer->frameBuffer_);

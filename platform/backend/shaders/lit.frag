@@ -41,7 +41,7 @@ float Shadow(vec3 position, vec3 normal) {
 #endif
 }
 
-// One light's diffuse and specular share, before attenuation.
+// One light's diffuse and specular (not in the low tier) share, before attenuation.
 vec3 Reflected(vec3 color, vec3 toLight, vec3 albedo, vec3 normal, vec3 toEye, float shininess, float smoothness) {
     float diffuse = max(dot(normal, toLight), 0.0);
 #ifdef QUALITY_LOW
@@ -51,17 +51,6 @@ vec3 Reflected(vec3 color, vec3 toLight, vec3 albedo, vec3 normal, vec3 toEye, f
     float specular = pow(max(dot(normal, halfway), 0.0), shininess) * smoothness * 0.6 * step(0.0, dot(normal, toLight));
     return color * (albedo * diffuse + vec3(specular));
 #endif
-}
-
-// Falloff of a point or spot light towards `toLight` over `distance`.
-float Attenuation(int i, vec3 toLight, float distance) {
-    float fade = clamp(1.0 - (distance * distance) / (uLightColor[i].w * uLightColor[i].w), 0.0, 1.0);
-    float attenuation = fade * fade / (1.0 + distance * distance);
-    if (uLightPosition[i].w > 1.5) {
-        float cosOuter = uLightSpot[i].w;
-        attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-toLight, uLightSpot[i].xyz));
-    }
-    return attenuation;
 }
 
 vec3 Lighting(vec3 albedo, vec3 normal, float smoothness) {
@@ -86,7 +75,7 @@ vec3 Lighting(vec3 albedo, vec3 normal, float smoothness) {
             vec3 offset = light.xyz - vWorldPosition;
             float distance = length(offset);
             toLight = offset / max(distance, 1e-4);
-            attenuation = Attenuation(i, toLight, distance);
+            attenuation = LightAttenuation(i, toLight, distance);
         }
         result += attenuation * Reflected(uLightColor[i].rgb, toLight, albedo, normal, toEye, shininess, smoothness);
     }
