@@ -114,10 +114,13 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--frames goes with --screenshot";
         return std::nullopt;
     }
-    const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0 || options.sandbox ||
-                            options.quality != GameOptions::Quality::Auto;
+    const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0 || options.sandbox;
     if (windowOnly && options.headless) {
-        error = "--screenshot, --bench-frames, --sandbox and --quality need the window; drop --headless";
+        error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
+        return std::nullopt;
+    }
+    if (options.quality != GameOptions::Quality::Auto && options.headless) {
+        error = "--quality sets how the window draws; drop --headless";
         return std::nullopt;
     }
     const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() ||
