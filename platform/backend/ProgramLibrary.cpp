@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view ShadowPass = "(shadow)";
 constexpr std::string_view ShadowDissolvePass = "(shadow dissolve)";
 constexpr std::string_view UiPass = "(ui)";
+constexpr std::string_view PresentPass = "(present)";
 }  // namespace
 
 const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
@@ -23,6 +24,7 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
         {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", ""}},
         {ShadowDissolvePass, PassKind::Mask, {"shadow.vert", "shadow.frag", "#define DISSOLVE\n", "noise.glsl"}},
         {UiPass, PassKind::Unlit, {"ui.vert", "ui.frag", "", ""}},
+        {PresentPass, PassKind::Unlit, {"present.vert", "present.frag", "", ""}},
     };
     return recipes;
 }
@@ -59,6 +61,7 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualit
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");
     shadowDissolveLight_ = shadowDissolve_->program->Uniform("uLightViewProjection");
     ui_ = Named(UiPass)->program.get();
+    present_ = Named(PresentPass)->program.get();
     return true;
 }
 

@@ -57,6 +57,8 @@ public:
     const MaterialProgram& ShadowCaster(bool dissolve) const { return dissolve ? *shadowDissolve_ : *shadow_; }
     GLint ShadowLightMatrix(bool dissolve) const { return dissolve ? shadowDissolveLight_ : shadowLight_; }
     const ShaderProgram& Ui() const { return *ui_; }
+    // Draws a texture over the whole viewport (3 vertices, no attributes).
+    const ShaderProgram& Present() const { return *present_; }
 
 private:
     MaterialProgram* Named(std::string_view name);
@@ -70,6 +72,7 @@ private:
     GLint shadowLight_ = -1;
     GLint shadowDissolveLight_ = -1;
     const ShaderProgram* ui_ = nullptr;
+    const ShaderProgram* present_ = nullptr;
 };
 
 }  // namespace eng

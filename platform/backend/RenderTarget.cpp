@@ -1,5 +1,7 @@
 #include "backend/RenderTarget.h"
 
+#include "backend/ShaderProgram.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,19 @@ GLuint Renderbuffer(GLenum format, int samples, int width, int height) {
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, width, height);
     return id;
 }
+
+GLuint ColorTexture(int width, int height) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return id;
+}
 }  // namespace
 
 RenderTarget::~RenderTarget() { Release(); }
@@ -20,10 +35,15 @@ RenderTarget::~RenderTarget() { Release(); }
 void RenderTarget::Release() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteFramebuffers(1, &resolveFramebuffer_);
-    glDeleteRenderbuffers(1, &color_);
+    if (samples_ > 0) {
+        glDeleteRenderbuffers(1, &color_);
+    } else {
+        glDeleteTextures(1, &color_);
+    }
     glDeleteRenderbuffers(1, &depth_);
-    glDeleteRenderbuffers(1, &resolveColor_);
-    framebuffer_ = resolveFramebuffer_ = color_ = depth_ = resolveColor_ = 0;
+    glDeleteTextures(1, &resolveColor_);
+    glDeleteVertexArrays(1, &emptyVertexArray_);
+    framebuffer_ = resolveFramebuffer_ = color_ = depth_ = resolveColor_ = emptyVertexArray_ = 0;
 }
 
 void RenderTarget::Prepare(int width, int height, float scale, int samples) {
@@ -35,7 +55,7 @@ void RenderTarget::Prepare(int width, int height, float scale, int samples) {
     const int h = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
     const bool offScreen = samples > 0 || w != width || h != height;
     if (w == width_ && h == height_ && samples == samples_ && offScreen == OffScreen()) return;
-    Release();
+    Release();  // with the old sample count, which tells the kind of color_
     width_ = w;
     height_ = h;
     samples_ = samples;
@@ -43,36 +63,52 @@ void RenderTarget::Prepare(int width, int height, float scale, int samples) {
     if (!offScreen) return;
     glGenFramebuffers(1, &framebuffer_);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    color_ = Renderbuffer(GL_RGBA8, samples, w, h);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    if (samples > 0) {
+        color_ = Renderbuffer(GL_RGBA8, samples, w, h);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    } else {
+        color_ = ColorTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color_, 0);
+    }
     depth_ = Renderbuffer(GL_DEPTH24_STENCIL8, samples, w, h);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
     if (samples > 0) {
         glGenFramebuffers(1, &resolveFramebuffer_);
         glBindFramebuffer(GL_FRAMEBUFFER, resolveFramebuffer_);
-        resolveColor_ = Renderbuffer(GL_RGBA8, 0, w, h);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor_);
+        resolveColor_ = ColorTexture(w, h);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
     }
+    glGenVertexArrays(1, &emptyVertexArray_);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
-void RenderTarget::Present(int windowWidth, int windowHeight) {
+void RenderTarget::Present(int windowWidth, int windowHeight, const ShaderProgram& present) {
     if (!OffScreen()) return;
-    GLuint source = framebuffer_;
+    GLuint shown = color_;
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFramebuffer_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        source = resolveFramebuffer_;
+        shown = resolveColor_;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, source);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT,
-                      width_ == windowWidth && height_ == windowHeight ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glUseProgram(present.Id());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shown);
+    glBindVertexArray(emptyVertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace eng
