@@ -14,8 +14,9 @@ QualitySettings ChooseQuality(RenderQuality requested, std::string_view renderer
     const RenderQuality tier =
         requested != RenderQuality::Auto ? requested : IsSoftwareRenderer(rendererName) ? RenderQuality::Low : RenderQuality::High;
     if (tier == RenderQuality::High) return {RenderQuality::High, 1.0f, 4, 2048, ""};
-    // A software rasterizer shades every sample and every pixel on the CPU: fewer of all.
-    return {RenderQuality::Low, 0.5f, 0, 1024, "#define QUALITY_LOW\n"};
+    // A software rasterizer shades every sample and every pixel on the CPU: fewer of all (the
+    // shadow map too: its depth pass is a full rasterization of the scene).
+    return {RenderQuality::Low, 0.5f, 0, 512, "#define QUALITY_LOW\n"};
 }
 
 const char* ToString(RenderQuality quality) {
