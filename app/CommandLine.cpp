@@ -27,7 +27,7 @@ bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, s
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--ui-trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N] [--no-tutorial]\n"
-           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
+           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox] [--quality low|high]\n"
            "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
 }
 
@@ -91,6 +91,17 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             options.tutorial = false;
         } else if (arg == "--sandbox") {
             options.sandbox = true;
+        } else if (arg == "--quality") {
+            std::string tier;
+            if (!value(tier)) return std::nullopt;
+            if (tier == "low") {
+                options.quality = GameOptions::Quality::Low;
+            } else if (tier == "high") {
+                options.quality = GameOptions::Quality::High;
+            } else {
+                error = "option --quality takes 'low' or 'high', not '" + tier + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--bench-frames") {
             if (!count(1, GameOptions::MaxBenchFrames, n)) return std::nullopt;
             options.benchFrames = static_cast<int>(n);
@@ -124,6 +135,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
     const bool windowOnly = !options.screenshotPath.empty() || options.benchFrames > 0 || options.sandbox;
     if (windowOnly && options.headless) {
         error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
+        return std::nullopt;
+    }
+    if (options.quality != GameOptions::Quality::Auto && options.headless) {
+        error = "--quality sets how the window draws; drop --headless";
         return std::nullopt;
     }
     const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.scriptPath.empty() ||

@@ -10,6 +10,7 @@
 #include "bus/GameEventBus.h"
 #include "backend/DesktopPlatform.h"
 #include "backend/Gl.h"
+#include "backend/Renderer.h"
 #include "core/Engine.h"
 #include "TableScene.h"
 #include "sandbox/SandboxScene.h"
@@ -68,8 +69,10 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
         triangles.push_back(frame.draws.triangles);
         if (i >= warmUp) steadyAllocations += AllocationCount() - before;
     }
-    std::printf("bench: %zu frames at %dx%d on %s (%d samples per pixel)\n", cpu.size(), eng::Screen::Width(),
-                eng::Screen::Height(), platform.GetWindow().RendererName().c_str(), platform.GetWindow().Samples());
+    const eng::Renderer& renderer = platform.GetRenderer();
+    std::printf("bench: %zu frames at %dx%d on %s (%s quality: 3D view at %.0f%%, %d samples per pixel)\n", cpu.size(),
+                eng::Screen::Width(), eng::Screen::Height(), platform.GetWindow().RendererName().c_str(),
+                eng::ToString(renderer.Quality().tier), renderer.Quality().renderScale * 100.0f, renderer.Samples());
     std::printf("bench: cpu frame time   median %.2f ms, p99 %.2f ms (engine step and GL submission)\n",
                 Percentile(cpu, 0.5), Percentile(cpu, 0.99));
     std::printf("bench: whole frame time median %.2f ms, p99 %.2f ms (with presenting, no vsync)\n",
@@ -97,7 +100,10 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
     eng::WindowSettings settings;
     settings.vsync = !automated;  // timed and captured runs go as fast as they can
     std::string error;
-    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error);
+    const eng::RenderQuality quality = options.quality == GameOptions::Quality::Low    ? eng::RenderQuality::Low
+                                       : options.quality == GameOptions::Quality::High ? eng::RenderQuality::High
+                                                                                       : eng::RenderQuality::Auto;
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality);
     if (!platform) {
         std::fprintf(stderr, "shellgame: cannot start the game window: %s\n", error.c_str());
         return 1;

@@ -9,6 +9,7 @@ namespace {
 constexpr std::string_view ShadowPass = "(shadow)";
 constexpr std::string_view ShadowDissolvePass = "(shadow dissolve)";
 constexpr std::string_view UiPass = "(ui)";
+constexpr std::string_view PresentPass = "(present)";
 }  // namespace
 
 const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
@@ -23,16 +24,20 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
         {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", ""}},
         {ShadowDissolvePass, PassKind::Mask, {"shadow.vert", "shadow.frag", "#define DISSOLVE\n", "noise.glsl"}},
         {UiPass, PassKind::Unlit, {"ui.vert", "ui.frag", "", ""}},
+        {PresentPass, PassKind::Unlit, {"present.vert", "present.frag", "", ""}},
     };
     return recipes;
 }
 
-bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
+bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error) {
     for (const ProgramRecipe& recipe : Recipes()) {
         auto entry = std::make_unique<MaterialProgram>();
         entry->shaderName = std::string(recipe.name);
         entry->kind = recipe.kind;
-        entry->program = ShaderProgram::Build(recipe.description, error);
+        const std::string defines = std::string(qualityDefines) + std::string(recipe.description.defines);
+        ShaderProgram::Description description = recipe.description;
+        description.defines = defines;
+        entry->program = ShaderProgram::Build(description, error);
         if (!entry->program) return false;
         const ShaderProgram& p = *entry->program;
         entry->model = p.Uniform("uModel");
@@ -56,6 +61,7 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");
     shadowDissolveLight_ = shadowDissolve_->program->Uniform("uLightViewProjection");
     ui_ = Named(UiPass)->program.get();
+    present_ = Named(PresentPass)->program.get();
     return true;
 }
 

@@ -47,8 +47,9 @@ class ProgramLibrary {
 public:
     static const std::vector<ProgramRecipe>& Recipes();
 
-    // False with `error` naming the shader file when one does not build.
-    bool Build(const ShaderLibrary& shaders, std::string& error);
+    // False with `error` naming the shader file when one does not build. `qualityDefines` go
+    // into every program (see RenderQuality).
+    bool Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error);
 
     // The program for a material's shader; a shader without one draws as "Standard" (one warning).
     const MaterialProgram& For(const Shader* shader);
@@ -56,6 +57,8 @@ public:
     const MaterialProgram& ShadowCaster(bool dissolve) const { return dissolve ? *shadowDissolve_ : *shadow_; }
     GLint ShadowLightMatrix(bool dissolve) const { return dissolve ? shadowDissolveLight_ : shadowLight_; }
     const ShaderProgram& Ui() const { return *ui_; }
+    // Draws a texture over the whole viewport (3 vertices, no attributes).
+    const ShaderProgram& Present() const { return *present_; }
 
 private:
     MaterialProgram* Named(std::string_view name);
@@ -69,6 +72,7 @@ private:
     GLint shadowLight_ = -1;
     GLint shadowDissolveLight_ = -1;
     const ShaderProgram* ui_ = nullptr;
+    const ShaderProgram* present_ = nullptr;
 };
 
 }  // namespace eng

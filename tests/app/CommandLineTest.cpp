@@ -32,6 +32,13 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     auto bench = Parse({"--bench-frames", "1000000"}, error);
     ASSERT_TRUE(bench) << error;
     EXPECT_EQ(bench->benchFrames, 1000000);
+    EXPECT_EQ(shot->quality, GameOptions::Quality::Auto);
+    auto low = Parse({"--bench-frames", "10", "--quality", "low"}, error);
+    ASSERT_TRUE(low) << error;
+    EXPECT_EQ(low->quality, GameOptions::Quality::Low);
+    auto high = Parse({"--quality", "high"}, error);
+    ASSERT_TRUE(high) << error;
+    EXPECT_EQ(high->quality, GameOptions::Quality::High);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithASentence) {
@@ -52,6 +59,9 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
+        {{"--quality", "ultra"}, "option --quality takes 'low' or 'high', not 'ultra'"},
+        {{"--quality"}, "option --quality needs a value"},
+        {{"--headless", "--quality", "low"}, "--quality sets how the window draws; drop --headless"},
         {{"--headless", "--runs", "3", "--trace", "t"}, "--trace records one run; it cannot be combined with --runs"},
     };
     for (const Case& c : cases) {
