@@ -8,6 +8,7 @@ in vec4 vColor;
 
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
+uniform sampler2D _MainTex;
 #ifdef DISSOLVE
 uniform float _DissolveAmount;
 uniform float _EmissionStrength;
@@ -67,7 +68,7 @@ vec3 Lighting(vec3 albedo, vec3 normal, float smoothness) {
 }
 
 void main() {
-    vec4 base = _Color * vColor;
+    vec4 base = _Color * vColor * texture(_MainTex, vUv);
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) normal = -normal;
     vec3 emission = ToLinear(_EmissionColor.rgb);
