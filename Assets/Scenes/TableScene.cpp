@@ -1,5 +1,7 @@
 #include "TableScene.h"
 
+#include "TableSceneArt.h"
+
 #include <string>
 
 #include "props/AmmoBoxAnimator.h"
@@ -105,15 +107,9 @@ void BuildRoom() {
     light->range = 4.0f;
     light->spotAngle = 70.0f;
 
-    eng::Material* wood = MakeMaterial("Standard", "Table Wood", {0.36f, 0.22f, 0.13f, 1.0f});
-    eng::Material* floor = MakeMaterial("Standard", "Floor", {0.16f, 0.15f, 0.14f, 1.0f});
-    eng::GameObject* table = MakeProp("Table", nullptr, eng::Primitives::Box({1.9f, 0.06f, 1.3f}), wood, {0.0f, TableTop - 0.03f, 0.0f});
+    eng::GameObject* table = TableSceneArt::BuildRoom();
+    table->GetTransform().SetPosition({0.0f, TableTop - 0.03f, 0.0f});
     table->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.06f, 1.3f};
-    for (float x : {-0.85f, 0.85f})
-        for (float z : {-0.55f, 0.55f})
-            MakeProp("TableLeg", &table->GetTransform(), eng::Primitives::Box({0.07f, TableTop - 0.06f, 0.07f}), wood,
-                     {x, -(TableTop - 0.06f) / 2.0f - 0.03f, z});
-    MakeProp("Floor", nullptr, eng::Primitives::Plane({8.0f, 8.0f}), floor, {0.0f, 0.0f, 0.0f});
 }
 
 eng::GameObject* BuildCamera() {
