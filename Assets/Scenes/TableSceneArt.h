@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "model/Model.h"
 
@@ -12,10 +13,35 @@ class Transform;
 // dressing the scene's objects with them. The scene's structure stays in TableScene.cpp.
 namespace TableSceneArt {
 
-// A model of Assets/Models by file name ("Shotgun.glb").
+// A model of Assets/Models by file name ("ShotGun.glb").
 eng::Model* LoadModel(const std::string& file, const eng::ModelLoadOptions& options = {});
 
 // The room, the table (returned: the scene gives it its collider) and the enemy's chair.
 eng::GameObject* BuildRoom();
+
+// One warm lamp low over the table (its key light casts the shadow), a faint cool fill so the
+// walls stay visible, and a rim behind the enemy.
+void BuildLights();
+
+// The points of the shotgun the effects come from.
+struct ShotGunPoints {
+    eng::Transform* muzzle = nullptr;
+    eng::Transform* ejectPort = nullptr;
+};
+// Gives the scene's "ShotGun" its look and its parts (the pump "ShotGun_BarrelGuard" with the bolt).
+ShotGunPoints DressShotGun(eng::GameObject& shotGun);
+
+// The shot's flash and smoke, inactive until a shot plays it, leaving the muzzle along its +z.
+eng::GameObject* MakeMuzzleEffect(const std::string& name, eng::Transform& muzzle);
+
+// The shell templates the level data names ("LiveShell", ...), standing upright on their base.
+void CreateShellTemplates();
+// One spent casing template per shell kind, in kind order.
+std::vector<eng::GameObject*> CreateCasingTemplates();
+// Gives each enemy template ("Enemy_<Name>") its own body, head and table props.
+void DressEnemies(const std::vector<eng::GameObject*>& enemies);
+
+// The hollow ammo box with its hinged "Cover" (dissolving materials), as a template.
+eng::GameObject* CreateAmmoBoxTemplate();
 
 }  // namespace TableSceneArt

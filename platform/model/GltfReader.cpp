@@ -113,7 +113,10 @@ bool ReadPrimitive(const tinygltf::Model& file, const tinygltf::Primitive& primi
         if (hasNormals) v.normal = MirrorX(Vec3(normals[i * 3], normals[i * 3 + 1], normals[i * 3 + 2]));
         // glTF's v runs down the picture; ours runs up.
         if (hasUvs) v.uv = Vec2(uvs[i * 2], 1.0f - uvs[i * 2 + 1]);
-        if (hasColours) v.color = Vec4(colours[i * 4], colours[i * 4 + 1], colours[i * 4 + 2], colours[i * 4 + 3]);
+        // Linear in the file, display values in our vertices (the lit shader linearises them).
+        if (hasColours)
+            v.color = Vec4(std::pow(colours[i * 4], 1.0f / 2.2f), std::pow(colours[i * 4 + 1], 1.0f / 2.2f),
+                           std::pow(colours[i * 4 + 2], 1.0f / 2.2f), colours[i * 4 + 3]);
     }
     if (primitive.indices >= 0) {
         if (!ReadIndices(file, primitive.indices, out.indices)) return false;

@@ -70,6 +70,20 @@ GameObject* Model::InstantiateNode(std::string_view node, Transform* parent, boo
     return root;
 }
 
+bool Model::DressObject(std::string_view node, GameObject& target, bool withChildren) const {
+    const int index = loaded_ ? FindNode(node) : -1;
+    if (index < 0) {
+        if (loaded_)
+            Log::Warning("Model '" + path_ + "' has no node '" + std::string(node) + "'; showing a magenta stand-in instead.");
+        DressAsStandIn(target);
+        return false;
+    }
+    Dress(index, target);
+    if (withChildren)
+        for (int child : nodes_[static_cast<std::size_t>(index)].children) Build(child, target.GetTransform());
+    return true;
+}
+
 void Model::Build(int node, Transform& parent) const {
     const ModelNode& source = nodes_[static_cast<std::size_t>(node)];
     GameObject* object = CreateGameObject(source.name, &parent);
@@ -85,12 +99,19 @@ void Model::Dress(int node, GameObject& object) const {
     const int mesh = nodes_[static_cast<std::size_t>(node)].mesh;
     if (mesh < 0) return;
     const ModelMesh& source = meshes_[static_cast<std::size_t>(mesh)];
-    auto* renderer = object.AddComponent<MeshRenderer>();
+    auto* renderer = object.GetComponent<MeshRenderer>();
+    if (!renderer) renderer = object.AddComponent<MeshRenderer>();
     renderer->SetMesh(source.mesh.Get());
     renderer->SetSharedMaterials(source.materials);
 }
 
 GameObject* Model::StandIn(const std::string& name, Transform* parent, bool asTemplate) const {
+    GameObject* root = MakeRoot(name, parent, asTemplate);
+    DressAsStandIn(*root);
+    return root;
+}
+
+void Model::DressAsStandIn(GameObject& object) const {
     if (!standInMesh_) {
         MeshData box;  // standing on the origin, like the props it replaces
         box.Append(Primitives::Box(Vec3(StandInSize)), TRS({0.0f, StandInSize / 2.0f, 0.0f}, QuatIdentity, Vec3(1.0f)));
@@ -100,11 +121,10 @@ GameObject* Model::StandIn(const std::string& name, Transform* parent, bool asTe
         material->SetColor("_EmissionColor", StandInColour * 0.4f);
         standInMaterial_ = material;
     }
-    GameObject* root = MakeRoot(name, parent, asTemplate);
-    auto* renderer = root->AddComponent<MeshRenderer>();
+    auto* renderer = object.GetComponent<MeshRenderer>();
+    if (!renderer) renderer = object.AddComponent<MeshRenderer>();
     renderer->SetMesh(standInMesh_.Get());
     renderer->SetSharedMaterial(standInMaterial_.Get());
-    return root;
 }
 
 }  // namespace eng

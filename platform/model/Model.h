@@ -57,6 +57,10 @@ public:
     // keeping its rotation and scale). A missing node logs a warning and gives the stand-in.
     GameObject* InstantiateNode(std::string_view node, Transform* parent = nullptr, bool asTemplate = false) const;
 
+    // Gives an existing object a node's look: its mesh and materials, and (when asked) everything
+    // below it as children. False, with a warning and the stand-in's look, when the node is missing.
+    bool DressObject(std::string_view node, GameObject& target, bool withChildren = true) const;
+
     const std::vector<ModelNode>& Nodes() const { return nodes_; }
     const std::vector<int>& RootNodes() const { return roots_; }
     const std::vector<ModelMesh>& Meshes() const { return meshes_; }
@@ -73,6 +77,7 @@ private:
     void Build(int node, Transform& parent) const;
     void Dress(int node, GameObject& object) const;
     GameObject* StandIn(const std::string& name, Transform* parent, bool asTemplate) const;
+    void DressAsStandIn(GameObject& object) const;
 
     std::string path_;
     std::string name_;

@@ -69,14 +69,42 @@ def fractal(size, seed, octaves=(4, 8, 16, 32)):
     return total / weight
 
 
-def wood_texture(name="Wood", size=256, seed=3):
-    """Pale grain (the material's colour tints it): rings stretched along u, with worn patches."""
-    y, x = np.mgrid[0:size, 0:size] / size
-    warp = fractal(size, seed) * 6.0
-    rings = 0.5 + 0.5 * np.sin((y * 18.0 + warp) * 2.0 * math.pi)
-    fibres = fractal(size, seed + 10, (64, 128)) * 0.25
-    tone = 0.72 + 0.2 * rings ** 3 - fibres + 0.12 * (fractal(size, seed + 20, (2, 4)) - 0.5)
-    rgb = np.stack([tone * 1.0, tone * 0.93, tone * 0.85], axis=-1)
+def stretched_noise(size, cells_u, cells_v, seed):
+    """Tileable value noise with `cells_u` cells across and `cells_v` down (rows are v)."""
+    rng = np.random.default_rng(seed)
+    grid = rng.random((cells_v, cells_u))
+
+    def axis(cells):
+        t = np.arange(size) * cells / size
+        i0 = np.floor(t).astype(int)
+        f = t - i0
+        return i0, (i0 + 1) % cells, f * f * (3 - 2 * f)
+
+    v0, v1, fv = axis(cells_v)
+    u0, u1, fu = axis(cells_u)
+    a = grid[np.ix_(v0, u0)] * (1 - fu)[None, :] + grid[np.ix_(v0, u1)] * fu[None, :]
+    b = grid[np.ix_(v1, u0)] * (1 - fu)[None, :] + grid[np.ix_(v1, u1)] * fu[None, :]
+    return a * (1 - fv)[:, None] + b * fv[:, None]
+
+
+def wood_texture(name="Wood", size=256, seed=3, planks=4):
+    """Pale planks along u (the material's colour tints them): fine grain, knots of darker rings,
+    dark seams between the planks and a worn, lighter middle."""
+    v = np.arange(size)[:, None] / size
+    u = np.arange(size)[None, :] / size
+    plank = np.floor(v * planks)
+    warp = stretched_noise(size, 2, 8, seed) * 2.0 + stretched_noise(size, 4, 32, seed + 1) * 0.6
+    grain = 0.5 + 0.5 * np.sin((v * planks * 9.0 + warp + plank * 0.37) * 2.0 * math.pi)
+    fibres = stretched_noise(size, 8, 128, seed + 2)
+    tone = 0.68 + 0.16 * grain ** 2 + 0.14 * (fibres - 0.5)
+    rng = np.random.default_rng(seed + 3)
+    shade = rng.uniform(-0.07, 0.07, planks)[plank.astype(int) % planks]
+    tone = tone + shade
+    seam = np.abs((v * planks) - np.round(v * planks)) * size / planks
+    tone = np.where(seam < 0.9, tone * 0.45, tone)
+    tone += 0.06 * (stretched_noise(size, 2, 2, seed + 4) - 0.5)
+    tone = np.broadcast_to(tone, (size, size))
+    rgb = np.stack([tone * 1.0, tone * 0.9, tone * 0.8], axis=-1)
     return write_png(name, rgb)
 
 
@@ -146,6 +174,17 @@ class Part:
         self.uv = self.bm.loops.layers.uv.new("UVMap")
         self.materials = []
         self.slot = 0
+        self.colour = (1.0, 1.0, 1.0)
+        self.painted = False
+
+    def paint(self, colour):
+        """Vertex colour of the parts that follow (display values); it multiplies the material's.
+        A painted part is painted from its first piece on."""
+        if not self.painted and len(self.bm.faces):
+            raise ValueError(self.name + ": paint before adding the first piece")
+        self.colour = tuple(colour)
+        self.painted = True
+        return self
 
     def use(self, mat):
         if mat not in self.materials:
@@ -161,6 +200,8 @@ class Part:
                             clamp_overlap=True)
         bmesh.ops.transform(temp, matrix=matrix, verts=temp.verts)
         uv = temp.loops.layers.uv.new("UVMap")
+        # Layers merge by name when the piece joins the part, so the colour goes on the piece.
+        colour = temp.loops.layers.color.new("Col") if self.painted else None
         # Box-projected coordinates: the texture keeps its scale on every face.
         for face in temp.faces:
             face.material_index = self.slot
@@ -171,6 +212,8 @@ class Part:
                 p = loop.vert.co
                 u, v = [(p.z, p.y), (p.x, p.z), (p.x, p.y)][axis]
                 loop[uv].uv = (u * uv_scale, v * uv_scale)
+                if colour is not None:
+                    loop[colour] = (*self.colour, 1.0)
         mesh = bpy.data.meshes.new("temp")
         temp.to_mesh(mesh)
         temp.free()
@@ -255,9 +298,57 @@ class Part:
             bmesh.ops.recalc_face_normals(b, faces=b.faces)
         return self._add(build, placement(position, euler), 0.0, uv_scale)
 
-    def finish(self, parent=None, origin=(0, 0, 0)):
-        """The Blender object, placed at `origin` (game axes) in its parent's space."""
+    def loft(self, sections, axis="y", position=(0, 0, 0), euler=(0, 0, 0), segments=16, roundness=4.0, uv_scale=1.0):
+        """A rounded tube through cross-sections, closed at both ends. Along y, a section is
+        (y, width in x, depth in z, x offset, z offset); along z it is (z, width in x, height in y,
+        x offset, y offset). `roundness` 2 gives ellipses, higher values rounded boxes."""
+        def ring_point(a, w, d):
+            c, s_ = math.cos(a), math.sin(a)
+            e = 2.0 / roundness
+            return (w / 2 * math.copysign(abs(c) ** e, c), d / 2 * math.copysign(abs(s_) ** e, s_))
+
+        def build(b):
+            rings = []
+            for section in sections:
+                t, w, d = section[:3]
+                ox = section[3] if len(section) > 3 else 0.0
+                oy = section[4] if len(section) > 4 else 0.0
+                ring = []
+                for i in range(segments):
+                    x, q = ring_point(2 * math.pi * i / segments, w, d)
+                    ring.append(b.verts.new((x + ox, t, q + oy) if axis == "y" else (x + ox, q + oy, t)))
+                rings.append(ring)
+            for lower, upper in zip(rings, rings[1:]):
+                for i in range(segments):
+                    j = (i + 1) % segments
+                    b.faces.new((lower[i], lower[j], upper[j], upper[i]))
+            b.faces.new(rings[0])
+            b.faces.new(list(reversed(rings[-1])))
+            bmesh.ops.recalc_face_normals(b, faces=b.faces)
+        return self._add(build, placement(position, euler), 0.0, uv_scale)
+
+    def limb(self, a, b, r1, r2=None, segments=8):
+        """A tapered round limb from point a to point b, with a ball at each end."""
+        a, b = Vector(a), Vector(b)
+        d = b - a
+        r2 = r1 if r2 is None else r2
+        turn = Vector((0, 1, 0)).rotation_difference(d.normalized()).to_matrix().to_4x4()
+        matrix = Matrix.Translation((a + b) / 2) @ turn
+
+        def build(bm):
+            bmesh.ops.create_cone(bm, cap_ends=False, segments=segments, radius1=r1, radius2=r2, depth=d.length)
+            bmesh.ops.rotate(bm, verts=bm.verts, cent=(0, 0, 0), matrix=Matrix.Rotation(math.radians(-90), 3, "X"))
+        self._add(build, matrix, 0.0)
+        self.sphere(r1, tuple(a), segments=segments, rings=4)
+        return self.sphere(r2, tuple(b), segments=segments, rings=4)
+
+    def finish(self, parent=None, origin=(0, 0, 0), euler=None):
+        """The Blender object with its origin at `origin` (game axes, absolute), under `parent`
+        (itself unturned); with `euler`, the node rests turned so, the parts being built as it
+        shows then."""
         bmesh.ops.translate(self.bm, vec=-Vector(origin), verts=self.bm.verts)
+        if euler is not None:
+            bmesh.ops.transform(self.bm, matrix=rotation(euler).inverted(), verts=self.bm.verts)
         bmesh.ops.transform(self.bm, matrix=GAME_TO_BLENDER, verts=self.bm.verts)
         # The axis change mirrors, which turns every face inside out: turn them back.
         bmesh.ops.reverse_faces(self.bm, faces=self.bm.faces)
@@ -265,32 +356,50 @@ class Part:
         mesh = bpy.data.meshes.new(self.name)
         self.bm.to_mesh(mesh)
         self.bm.free()
+        if self.painted:
+            # This exporter reads corner colours by vertex index: hand it colours per vertex.
+            corner = mesh.color_attributes["Col"]
+            values = [None] * len(mesh.vertices)
+            for loop in mesh.loops:
+                values[loop.vertex_index] = tuple(corner.data[loop.index].color)
+            mesh.color_attributes.remove(corner)
+            point = mesh.color_attributes.new(name="Col", type="BYTE_COLOR", domain="POINT")
+            for i, value in enumerate(values):
+                point.data[i].color = value or (1.0, 1.0, 1.0, 1.0)
         mesh.use_auto_smooth = True
         mesh.auto_smooth_angle = math.radians(40)
         for m in self.materials:
             mesh.materials.append(m)
-        obj = bpy.data.objects.new(self.name, mesh)
-        bpy.context.scene.collection.objects.link(obj)
-        if parent is not None:
-            obj.parent = parent
-        obj.location = (GAME_TO_BLENDER @ Vector((*origin, 1.0))).xyz
+        obj = _place(bpy.data.objects.new(self.name, mesh), parent, origin)
+        if euler is not None:
+            turn = GAME_TO_BLENDER @ rotation(euler) @ GAME_TO_BLENDER.inverted()
+            obj.rotation_mode = "QUATERNION"
+            obj.rotation_quaternion = turn.to_quaternion()
         return obj
 
 
-def empty(name, parent=None, origin=(0, 0, 0)):
-    obj = bpy.data.objects.new(name, None)
+_origins = {}
+
+
+def _place(obj, parent, origin):
     bpy.context.scene.collection.objects.link(obj)
+    _origins[obj.name] = Vector(origin)
+    relative = Vector(origin) - (_origins[parent.name] if parent is not None else Vector((0, 0, 0)))
     obj.parent = parent
-    obj.location = (GAME_TO_BLENDER @ Vector((*origin, 1.0))).xyz
+    obj.location = (GAME_TO_BLENDER @ Vector((*relative, 1.0))).xyz
     return obj
 
 
-def export(name, animations=False):
+def empty(name, parent=None, origin=(0, 0, 0)):
+    return _place(bpy.data.objects.new(name, None), parent, origin)
+
+
+def export(name, animations=False, texcoords=True):
     os.makedirs(MODELS, exist_ok=True)
     path = os.path.join(MODELS, name + ".glb")
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_image_format="AUTO",
-                              export_keep_originals=True, export_texcoords=True, export_normals=True,
-                              export_colors=False, export_materials="EXPORT", export_animations=animations,
+                              export_keep_originals=True, export_texcoords=texcoords, export_normals=True,
+                              export_colors=True, export_materials="EXPORT", export_animations=animations,
                               export_cameras=False, export_lights=False, export_yup=True, export_apply=True)
     _point_images_at_texture_files(path)
     print("wrote", path, os.path.getsize(path), "bytes")

@@ -9,13 +9,13 @@ import artkit as k
 TOP = 0.76
 
 k.reset()
-wood = k.material("Table Wood", (0.55, 0.36, 0.22), roughness=0.55, texture=k.wood_texture("Wood", 256, 3))
-boards = k.material("Floor Boards", (0.30, 0.22, 0.16), roughness=0.8, texture=k.wood_texture("FloorWood", 256, 11))
+wood = k.material("Table Wood", (0.5, 0.34, 0.22), roughness=0.55, texture=k.wood_texture("Wood", 256, 3))
+boards = k.material("Floor Boards", (0.30, 0.22, 0.16), roughness=0.8, texture=k.wood_texture("FloorWood", 128, 11, planks=2))
 plaster = k.material("Plaster", (0.42, 0.38, 0.33), roughness=0.9, texture=k.grain_texture("Plaster", 128, 5, 0.35))
-dark = k.material("Dark Wood", (0.22, 0.14, 0.09), roughness=0.6, texture=k.wood_texture("Wood", 256, 3))
+dark = k.material("Dark Wood", (0.22, 0.14, 0.09), roughness=0.6, texture=os.path.join(k.TEXTURES, "Wood.png"))
 
 table = k.Part("Table").use(wood)
-table.box((1.9, 0.055, 1.3), (0, TOP - 0.0275, 0), bevel=0.012, uv_scale=1.2)
+table.box((1.9, 0.055, 1.3), (0, TOP - 0.0275, 0), bevel=0.012, uv_scale=0.75)
 for x in (-0.86, 0.86):
     for z in (-0.56, 0.56):
         table.cylinder(0.035, TOP - 0.055, (x, (TOP - 0.055) / 2, z), segments=10, radius2=0.028, bevel=0.004)
@@ -32,7 +32,8 @@ for z in (-3.0, 3.0):
     room.box((7.0, 3.2, 0.1), (0, 1.6, z), uv_scale=0.7)
 for x in (-3.0, 3.0):
     room.box((0.1, 3.2, 7.0), (x, 1.6, 0), uv_scale=0.7)
-room.box((7.0, 0.1, 7.0), (0, 3.2, 0), uv_scale=0.7)
+# No ceiling: it would shade the lamp's key light off the whole table, and above the lamp the
+# room is dark anyway.
 room.use(dark)
 # The door behind the enemy, its frame and a skirting board all round.
 room.box((0.95, 2.05, 0.06), (0.9, 1.025, 2.93), bevel=0.01)
