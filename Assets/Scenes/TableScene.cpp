@@ -319,6 +319,11 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
 
     // Camera-local poses of the player's shots and ejects.
     flow->shotGunShootEnemyCameraPosition = {0.12f, -0.16f, 0.42f};
+    // The barrel at the enemy's chest, whatever the camera's tilt.
+    const eng::Quat seatTurn = eng::Euler(CameraSeatEuler);
+    const Vec3 aimFrom = CameraSeat + seatTurn * flow->shotGunShootEnemyCameraPosition;
+    flow->shotGunShootEnemyCameraEulerAngles =
+        eng::EulerAngles(glm::inverse(seatTurn) * eng::LookRotation(EnemySeat + Vec3(0.0f, 0.78f, 0.0f) - aimFrom));
     flow->shotGunShootPlayerCameraPosition = {0.0f, -0.06f, 0.72f};
     flow->shotGunShootPlayerCameraEulerAngles = {0.0f, 180.0f, 0.0f};
     flow->shotGunEjectCameraPosition = {0.16f, -0.18f, 0.5f};
