@@ -252,16 +252,17 @@ void BuildShopAndTalismans(GameGlobalManager& run) {
         slot.itemAnchor = anchor("InventorySlot" + std::to_string(i + 1), {0.32f + 0.13f * static_cast<float>(i), TableTop, -0.5f});
         run.playerItemSlots.push_back(slot);
     }
-    UsableItemCatalog::ConfigureShop(run, UsableItemCatalog::CreateTemplates());
+    UsableItemCatalog::ConfigureShop(run, TableSceneArt::DressItems(UsableItemCatalog::CreateTemplates()));
 
     std::vector<eng::Transform*> spots;
     for (int i = 0; i < GameContent::LevelCount; ++i)
         spots.push_back(anchor("TalismanSpot" + std::to_string(i + 1), {-0.82f, TableTop, -0.32f + 0.16f * static_cast<float>(i)}));
-    TalismanCatalog::PlaceLevelTalismans(run, TalismanCatalog::CreateTemplates(), spots);
+    TalismanCatalog::PlaceLevelTalismans(run, TableSceneArt::DressTalismans(TalismanCatalog::CreateTemplates()), spots);
 
     eng::Material* brass = MakeMaterial("Standard", "Refresh Button", {0.75f, 0.58f, 0.22f, 1.0f});
     eng::GameObject* refresh = MakeProp("ShopRefreshButton", nullptr, eng::Primitives::Cylinder(0.045f, 0.03f), brass,
-                                        {0.5f, TableTop + 0.015f, 0.42f});
+                                        {0.5f, TableTop, 0.42f});
+    TableSceneArt::DressProp("ShopRefreshButton", *refresh);
     auto* button = refresh->AddComponent<ShopRefreshButton>();
     button->displayName = "刷新商店";
 }
@@ -399,6 +400,7 @@ void Build() {
     screen->GetTransform().SetPosition(ScreenPosition);
     screen->GetTransform().SetEulerAngles(ScreenEuler);
     screen->GetTransform().SetLocalScale(Vec3(ScreenScale));
+    TableSceneArt::PlaceHealthBoard(screen->GetTransform());
 
     BuildTraitVisuals();
     BuildEventSystem();

@@ -1,6 +1,8 @@
 #include "TableSceneArt.h"
 
 #include "data/GameContent.h"
+#include "items/Talisman.h"
+#include "items/UsableItem.h"
 #include "props/AmmoBoxAnimator.h"
 #include "props/DissolveAnimator.h"
 #include "shotgun/ShotGunShellKind.h"
@@ -21,6 +23,7 @@
 namespace {
 
 const eng::Vec3 LampPosition{0.0f, 1.76f, 0.28f};  // the bulb: low over the table, nearer the enemy
+constexpr float ItemScale = 1.3f;  // the items read at phone size from the seat
 constexpr float ShellHeight = 0.085f;
 constexpr float ShellDiameter = 0.027f;
 
@@ -167,6 +170,41 @@ void DressEnemies(const std::vector<eng::GameObject*>& enemies) {
         eng::GameObject* placed = model->InstantiateNode(name + "_Props", &enemy->GetTransform());
         placed->GetTransform().SetLocalPosition(model->Nodes()[static_cast<std::size_t>(props)].position);
     }
+}
+
+void DressProp(const std::string& node, eng::GameObject& prop) { LoadModel("Props.glb")->DressObject(node, prop); }
+
+eng::GameObject* PlaceHealthBoard(const eng::Transform& screen) {
+    eng::GameObject* board = LoadModel("Props.glb")->InstantiateNode("HealthBoard");
+    board->GetTransform().SetPositionAndRotation(screen.Position(), screen.Rotation());
+    return board;
+}
+
+std::vector<UsableItem*> DressItems(std::vector<UsableItem*> items) {
+    eng::ModelLoadOptions options;
+    options.opaqueShader = eng::Shader::Find("Dissolve");
+    eng::Model* model = LoadModel("Items.glb", options);
+    for (UsableItem* item : items) {
+        eng::GameObject& root = item->GetGameObject();
+        eng::GameObject* look = root.FindChild("Model");
+        if (!look) continue;
+        model->DressObject(root.GetName(), *look, false);
+        look->GetTransform().SetLocalScale(eng::Vec3(ItemScale));
+    }
+    return items;
+}
+
+std::vector<eng::GameObject*> DressTalismans(std::vector<eng::GameObject*> talismans) {
+    eng::Model* model = LoadModel("Talismans.glb");
+    for (eng::GameObject* root : talismans) {
+        if (eng::GameObject* look = root->FindChild("Model")) model->DressObject(root->GetName(), *look, false);
+        // Won charms glow softly in their own colour.
+        if (auto* talisman = root->GetComponent<Talisman>(); talisman && talisman->unlockedMaterial) {
+            eng::Material& glow = *talisman->unlockedMaterial;
+            glow.SetColor("_EmissionColor", glow.GetColor("_Color") * 0.35f);
+        }
+    }
+    return talismans;
 }
 
 eng::GameObject* CreateAmmoBoxTemplate() {

@@ -9,6 +9,8 @@ class GameObject;
 class Transform;
 }  // namespace eng
 
+class UsableItem;
+
 // The authored models of the table scene (Assets/Models, made by tools/art): loading them and
 // dressing the scene's objects with them. The scene's structure stays in TableScene.cpp.
 namespace TableSceneArt {
@@ -40,6 +42,15 @@ void CreateShellTemplates();
 std::vector<eng::GameObject*> CreateCasingTemplates();
 // Gives each enemy template ("Enemy_<Name>") its own body, head and table props.
 void DressEnemies(const std::vector<eng::GameObject*>& enemies);
+
+// Gives a scene prop the look of a node of Props.glb ("ShopRefreshButton", "Telephone", ...).
+void DressProp(const std::string& node, eng::GameObject& prop);
+// The frame and easel the notification screen stands in, at the screen's pose.
+eng::GameObject* PlaceHealthBoard(const eng::Transform& screen);
+
+// The usable items' and the charms' models ("Model" under each template), passed through.
+std::vector<UsableItem*> DressItems(std::vector<UsableItem*> items);
+std::vector<eng::GameObject*> DressTalismans(std::vector<eng::GameObject*> talismans);
 
 // The hollow ammo box with its hinged "Cover" (dissolving materials), as a template.
 eng::GameObject* CreateAmmoBoxTemplate();
