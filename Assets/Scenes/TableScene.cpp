@@ -272,7 +272,7 @@ void BuildTraitVisuals() {
     eng::GameObject* object = eng::CreateGameObject("EnemyTraitVisuals");
     auto* spawner = object->AddComponent<EnemyTraitVisualSpawner>();
     spawner->listenForEnemySpawned = true;  // every enemy arrives after the scene has started
-    GameContent::ConfigureTraitVisualSpawner(*spawner, GameContent::CreateTraitVisualTemplates());
+    GameContent::ConfigureTraitVisualSpawner(*spawner, TableSceneArt::DressTraitVisuals(GameContent::CreateTraitVisualTemplates()));
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* point = eng::CreateGameObject("TraitVisualPoint" + std::to_string(i + 1), &object->GetTransform());
         point->GetTransform().SetPosition({-0.3f + 0.3f * static_cast<float>(i), TableTop, 0.48f});

@@ -40,8 +40,27 @@ eng::Model* LoadModel(const std::string& file, const eng::ModelLoadOptions& opti
     return eng::Model::Load(path, options);
 }
 
+namespace {
+
+// Drawn after the opaque band, which also keeps them out of the shadow pass: the room's walls
+// and the lamp above the table would only shade the table from its own key light.
+void CastNoShadows(const eng::Model& model, std::initializer_list<int> meshes) {
+    for (int mesh : meshes)
+        if (mesh >= 0)
+            for (const eng::Ref<eng::Material>& material : model.Meshes()[static_cast<std::size_t>(mesh)].materials)
+                if (material) material->SetRenderQueue(eng::RenderQueues::Transparent);
+}
+
+int MeshOf(const eng::Model& model, std::string_view node) {
+    const int index = model.FindNode(node);
+    return index < 0 ? -1 : model.Nodes()[static_cast<std::size_t>(index)].mesh;
+}
+
+}  // namespace
+
 eng::GameObject* BuildRoom() {
     eng::Model* room = LoadModel("TableRoom.glb");
+    CastNoShadows(*room, {MeshOf(*room, "Room")});
     room->InstantiateNode("Room");
     room->InstantiateNode("EnemyChair");
     return room->InstantiateNode("Table");
@@ -52,7 +71,9 @@ void BuildLights() {
     eng::RenderSystem& render = eng::Engine::Current().GetSystem<eng::RenderSystem>();
     render.ambientLight = {0.075f, 0.085f, 0.11f, 1.0f};
 
-    eng::GameObject* lamp = LoadModel("Lamp.glb")->InstantiateNode("Lamp");
+    eng::Model* lampModel = LoadModel("Lamp.glb");
+    CastNoShadows(*lampModel, {MeshOf(*lampModel, "Lamp")});
+    eng::GameObject* lamp = lampModel->InstantiateNode("Lamp");
     lamp->GetTransform().SetPosition(LampPosition);
     // The key: from the lamp, a little towards the enemy, so faces across the table catch it.
     eng::GameObject* key = eng::CreateGameObject("LampKeyLight");
@@ -205,6 +226,12 @@ std::vector<eng::GameObject*> DressTalismans(std::vector<eng::GameObject*> talis
         }
     }
     return talismans;
+}
+
+std::vector<eng::GameObject*> DressTraitVisuals(std::vector<eng::GameObject*> traitVisuals) {
+    eng::Model* model = LoadModel("Traits.glb");
+    for (eng::GameObject* visual : traitVisuals) model->DressObject(visual->GetName(), *visual, false);
+    return traitVisuals;
 }
 
 eng::GameObject* CreateAmmoBoxTemplate() {

@@ -52,6 +52,9 @@ eng::GameObject* PlaceHealthBoard(const eng::Transform& screen);
 std::vector<UsableItem*> DressItems(std::vector<UsableItem*> items);
 std::vector<eng::GameObject*> DressTalismans(std::vector<eng::GameObject*> talismans);
 
+// The trait props' models, on the templates themselves, passed through.
+std::vector<eng::GameObject*> DressTraitVisuals(std::vector<eng::GameObject*> traitVisuals);
+
 // The hollow ammo box with its hinged "Cover" (dissolving materials), as a template.
 eng::GameObject* CreateAmmoBoxTemplate();
 

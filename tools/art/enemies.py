@@ -189,15 +189,15 @@ arms(body, (0.08, 0.08, 0.09), (0.92, 0.92, 0.9), 0.46, hand_x=0.16)
 face(head, SKIN)
 for side, colour, ink in ((-1, (0.95, 0.95, 0.93), DARK), (1, (0.05, 0.05, 0.06), (0.95, 0.95, 0.93))):
     head.paint(colour)
-    head.sphere(0.121, (side * 0.0005, 1.05, 0.006), scale=(0.5, 1.0, 0.96), segments=12, rings=7)
-    head.box((0.002, 0.24, 0.02), (side * 0.0015, 1.05, 0.112))  # the seam
+    head.sphere(0.122, (side * 0.03, 1.05, 0.004), scale=(0.75, 1.0, 0.97), segments=12, rings=7)
+    head.box((0.003, 0.24, 0.02), (side * 0.0015, 1.05, 0.114))  # the seam
     head.paint(ink)
-    head.sphere(0.016, (side * 0.042, 1.075, 0.112), segments=8, rings=5)  # eye holes
-    head.box((0.045, 0.008, 0.012), (side * 0.042, 1.105, 0.114), (0, 0, side * (12 if side > 0 else -12)))
+    head.sphere(0.016, (side * 0.042, 1.075, 0.113), segments=8, rings=5)  # eye holes
+    head.box((0.045, 0.008, 0.012), (side * 0.042, 1.105, 0.116), (0, 0, side * (12 if side > 0 else -12)))
     curve = 0.8 if side < 0 else -0.8
     for x in (0.018, 0.04, 0.06):  # half a mouth: a smile on the white, a frown on the black
         y = 0.995 + curve * (x - 0.018) * 0.6
-        head.box((0.022, 0.008, 0.012), (side * x, y, 0.108), (0, 0, side * curve * 22))
+        head.box((0.022, 0.008, 0.012), (side * x, y, 0.116), (0, 0, side * curve * 22))
 finish("TwoFaced", body, head)
 
 k.export("Enemies", texcoords=False)
