@@ -339,8 +339,8 @@ class Part:
             bmesh.ops.create_cone(bm, cap_ends=False, segments=segments, radius1=r1, radius2=r2, depth=d.length)
             bmesh.ops.rotate(bm, verts=bm.verts, cent=(0, 0, 0), matrix=Matrix.Rotation(math.radians(-90), 3, "X"))
         self._add(build, matrix, 0.0)
-        self.sphere(r1, tuple(a), segments=segments, rings=4)
-        return self.sphere(r2, tuple(b), segments=segments, rings=4)
+        self.sphere(r1, tuple(a), segments=segments, rings=3)
+        return self.sphere(r2, tuple(b), segments=segments, rings=3)
 
     def finish(self, parent=None, origin=(0, 0, 0), euler=None):
         """The Blender object with its origin at `origin` (game axes, absolute), under `parent`

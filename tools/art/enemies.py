@@ -38,20 +38,20 @@ def arms(p, sleeve, hand, shoulders, hand_x=0.17, elbow_out=0.06):
         p.limb((sx, 0.8, 0.0), elbow, 0.055, 0.048)
         p.limb(elbow, wrist, 0.046, 0.038)
         p.paint(hand)
-        p.sphere(0.045, (side * hand_x, 0.465, 0.51), scale=(1.0, 0.55, 1.3), segments=8, rings=5)
-        p.sphere(0.018, (side * (hand_x - 0.04), 0.47, 0.5), segments=8, rings=4)  # thumb
+        p.sphere(0.045, (side * hand_x, 0.465, 0.51), scale=(1.0, 0.55, 1.3), segments=8, rings=4)
+        p.sphere(0.018, (side * (hand_x - 0.04), 0.47, 0.5), segments=6, rings=3)  # thumb
 
 
 def face(p, skin, eyes=DARK, width=1.0, length=1.0):
     p.paint(skin)
     p.sphere(0.115, HEAD, scale=(width, length, 0.95), segments=12, rings=7)
     p.limb((0, 0.88, 0), (0, 0.97, 0.0), 0.05)  # neck
-    p.sphere(0.022, (0, 1.04, 0.107), scale=(0.8, 1.0, 1.0), segments=8, rings=5)  # nose
-    p.sphere(0.02, (-0.115 * width, 1.05, 0.0), scale=(0.5, 1.0, 1.0), segments=8, rings=4)  # ears
-    p.sphere(0.02, (0.115 * width, 1.05, 0.0), scale=(0.5, 1.0, 1.0), segments=8, rings=4)
+    p.sphere(0.022, (0, 1.04, 0.107), scale=(0.8, 1.0, 1.0), segments=6, rings=4)  # nose
+    p.sphere(0.02, (-0.115 * width, 1.05, 0.0), scale=(0.5, 1.0, 1.0), segments=6, rings=3)  # ears
+    p.sphere(0.02, (0.115 * width, 1.05, 0.0), scale=(0.5, 1.0, 1.0), segments=6, rings=3)
     p.paint(eyes)
     for side in (-1, 1):
-        p.sphere(0.014, (side * 0.04 * width, 1.075, 0.098), segments=8, rings=5)
+        p.sphere(0.014, (side * 0.04 * width, 1.075, 0.098), segments=6, rings=4)
     p.paint(DARK)
     for side in (-1, 1):  # brows
         p.box((0.04 * width, 0.008, 0.012), (side * 0.042 * width, 1.1, 0.103), (0, 0, side * -8))

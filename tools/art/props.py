@@ -27,10 +27,10 @@ cap.lathe([(0.0, 0.037), (0.04, 0.037), (0.04, 0.05), (0.03, 0.062), (0.0, 0.066
 cap.finish(root, origin=(0, 0.037, 0))
 
 base = k.Part("ShopRefreshButton").use(paint).paint((0.25, 0.18, 0.12))
-base.box((0.1, 0.02, 0.1), (0, 0.01, 0), bevel=0.005)
+base.box((0.1, 0.02, 0.1), (0, 0.01, 0))
 root = base.finish()
 cap = k.Part("ShopRefreshButton_Cap").use(paint).paint(BRASS)
-cap.cylinder(0.038, 0.018, (0, 0.029, 0), segments=16, bevel=0.003)
+cap.cylinder(0.038, 0.018, (0, 0.029, 0), segments=14)
 cap.paint(BLACK)
 for a in (0, 180):  # two arrows chasing each other round the cap
     for i in range(5):
@@ -63,12 +63,12 @@ handset.finish(root, origin=(0, 0.115, -0.02))
 board = k.Part("HealthBoard").use(wood)
 W, H, T = 0.62, 0.36, 0.03
 for y in (-H / 2 - T / 2, H / 2 + T / 2):
-    board.box((W + 2 * T, T, 0.03), (0, y, 0.012), bevel=0.004, uv_scale=3)
+    board.box((W + 2 * T, T, 0.03), (0, y, 0.012), uv_scale=3)
 for x in (-W / 2 - T / 2, W / 2 + T / 2):
-    board.box((T, H, 0.03), (x, 0, 0.012), bevel=0.004, uv_scale=3)
+    board.box((T, H, 0.03), (x, 0, 0.012), uv_scale=3)
 board.box((W, H, 0.008), (0, 0, 0.022), uv_scale=2)  # the back
 for x in (-0.2, 0.2):  # the feet it stands on
-    board.box((0.04, 0.1, 0.03), (x, -H / 2 - 0.03, 0.045), (-15, 0, 0), bevel=0.004)
+    board.box((0.04, 0.1, 0.03), (x, -H / 2 - 0.03, 0.045), (-15, 0, 0))
 board.finish()
 
 k.export("Props")

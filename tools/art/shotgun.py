@@ -20,7 +20,7 @@ gun = k.Part("ShotGun").use(walnut).paint((1.0, 1.0, 1.0))
 # Stock: a butt that rises into the comb and narrows into the grip behind the receiver.
 gun.loft([(-0.475, 0.044, 0.125, 0, -0.05), (-0.43, 0.046, 0.118, 0, -0.045), (-0.3, 0.04, 0.085, 0, -0.022),
           (-0.19, 0.034, 0.06, 0, -0.012), (-0.14, 0.038, 0.062, 0, -0.006), (-0.125, 0.044, 0.064, 0, -0.003)],
-         axis="z", segments=14, uv_scale=4)
+         axis="z", segments=10, uv_scale=4)
 gun.use(steel).paint(BLUED)
 gun.box((0.05, 0.125, 0.01), (0, -0.05, -0.48), bevel=0.003)  # butt plate
 gun.box((0.05, 0.07, 0.2), (0, 0.0, -0.03), bevel=0.008, uv_scale=6)   # receiver
@@ -28,8 +28,8 @@ gun.box((0.014, 0.004, 0.09), (0, 0.036, -0.02))                       # rib on 
 gun.torus(0.018, 0.004, (0, -0.045, -0.09), (0, 0, 90), segments=12, sides=5)  # trigger guard
 gun.box((0.006, 0.025, 0.006), (0, -0.045, -0.09), (-15, 0, 0))        # trigger
 gun.paint(BRIGHT)
-gun.cylinder(0.014, 0.5, (0, 0.014, 0.32), (90, 0, 0), segments=14, uv_scale=6)   # barrel
-gun.cylinder(0.0165, 0.02, (0, 0.014, 0.565), (90, 0, 0), segments=14)          # muzzle ring
+gun.cylinder(0.014, 0.5, (0, 0.014, 0.32), (90, 0, 0), segments=10, uv_scale=6)   # barrel
+gun.cylinder(0.0165, 0.02, (0, 0.014, 0.565), (90, 0, 0), segments=10)          # muzzle ring
 gun.cylinder(0.011, 0.36, (0, -0.016, 0.25), (90, 0, 0), segments=12)           # magazine tube
 gun.sphere(0.005, (0, 0.031, 0.55))                                               # bead sight
 gun.box((0.02, 0.02, 0.02), (0, -0.002, 0.44), bevel=0.004)                       # barrel band

@@ -18,11 +18,11 @@ table = k.Part("Table").use(wood)
 table.box((1.9, 0.055, 1.3), (0, TOP - 0.0275, 0), bevel=0.012, uv_scale=0.75)
 for x in (-0.86, 0.86):
     for z in (-0.56, 0.56):
-        table.cylinder(0.035, TOP - 0.055, (x, (TOP - 0.055) / 2, z), segments=10, radius2=0.028, bevel=0.004)
+        table.cylinder(0.035, TOP - 0.055, (x, (TOP - 0.055) / 2, z), segments=8, radius2=0.028)
 for z in (-0.56, 0.56):
-    table.box((1.64, 0.09, 0.03), (0, TOP - 0.1, z), bevel=0.006)
+    table.box((1.64, 0.09, 0.03), (0, TOP - 0.1, z))
 for x in (-0.86, 0.86):
-    table.box((0.03, 0.09, 1.04), (x, TOP - 0.1, 0), bevel=0.006)
+    table.box((0.03, 0.09, 1.04), (x, TOP - 0.1, 0))
 table.finish(origin=(0, TOP - 0.03, 0))  # the scene puts the top's collider on its origin
 
 room = k.Part("Room").use(boards)
@@ -47,12 +47,12 @@ for x in (-2.94, 2.94):
 room.finish()
 
 chair = k.Part("EnemyChair").use(dark)
-chair.box((0.46, 0.045, 0.44), (0, 0.45, 1.1), bevel=0.008)
+chair.box((0.46, 0.045, 0.44), (0, 0.45, 1.1))
 for x in (-0.2, 0.2):
     for z in (0.9, 1.3):
-        chair.box((0.04, 0.45, 0.04), (x, 0.225, z), bevel=0.005)
-    chair.box((0.04, 0.55, 0.04), (x, 0.75, 1.3), bevel=0.005)
-chair.box((0.44, 0.12, 0.03), (0, 0.95, 1.31), bevel=0.008)
+        chair.box((0.04, 0.45, 0.04), (x, 0.225, z))
+    chair.box((0.04, 0.55, 0.04), (x, 0.75, 1.3))
+chair.box((0.44, 0.12, 0.03), (0, 0.95, 1.31))
 chair.finish()
 
 k.export("TableRoom")

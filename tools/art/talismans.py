@@ -17,7 +17,7 @@ paint = k.material("Talisman", (1.0, 1.0, 1.0), roughness=0.5)
 
 def stand(name):
     p = k.Part(name).use(paint).paint(STAND)
-    p.cylinder(0.032, 0.012, (0, 0.006, 0), segments=12, bevel=0.003)
+    p.cylinder(0.032, 0.012, (0, 0.006, 0), segments=10)
     p.cylinder(0.005, 0.03, (0, 0.027, 0), segments=6)
     return p
 
@@ -25,16 +25,16 @@ def stand(name):
 CHARM = 0.085  # the charm's middle
 
 p = stand("Talisman_WatchingEye").paint(LIGHT)
-p.cylinder(0.03, 0.008, (0, CHARM, 0), (90, 0, 0), segments=16)
+p.cylinder(0.03, 0.008, (0, CHARM, 0), (90, 0, 0), segments=12)
 p.paint(INK)
-p.sphere(0.013, (0, CHARM, -0.004), scale=(1.6, 0.9, 0.5), segments=10, rings=5)
+p.sphere(0.013, (0, CHARM, -0.004), scale=(1.6, 0.9, 0.5), segments=8, rings=4)
 p.paint(LIGHT)
 p.sphere(0.006, (0, CHARM, -0.009), segments=8, rings=4)
 p.finish()
 
 p = stand("Talisman_LifeCharm").paint(LIGHT)
 for x in (-0.013, 0.013):
-    p.sphere(0.017, (x, CHARM + 0.008, 0), scale=(1.0, 1.0, 0.5), segments=10, rings=6)
+    p.sphere(0.017, (x, CHARM + 0.008, 0), scale=(1.0, 1.0, 0.5), segments=8, rings=5)
 p.cylinder(0.024, 0.03, (0, CHARM - 0.012, 0), (180, 0, 0), segments=10, radius2=0.0)
 p.finish()
 
@@ -48,7 +48,7 @@ p.box((0.022, 0.006, 0.003), (0, CHARM + 0.008, -0.009))
 p.finish()
 
 p = stand("Talisman_FortuneDice").paint(LIGHT)
-p.box((0.038, 0.038, 0.038), (0, CHARM - 0.01, 0), (0, 45, 0), bevel=0.005)
+p.box((0.038, 0.038, 0.038), (0, CHARM - 0.01, 0), (0, 45, 0), bevel=0.004)
 p.paint(INK)
 for dx, dy in ((0, 0), (-0.009, 0.009), (0.009, -0.009)):
     c, s = math.cos(math.radians(45)), math.sin(math.radians(45))
@@ -56,7 +56,7 @@ for dx, dy in ((0, 0), (-0.009, 0.009), (0.009, -0.009)):
 p.finish()
 
 p = stand("Talisman_WheelOfFate").paint(LIGHT)
-p.torus(0.028, 0.004, (0, CHARM, 0), (90, 0, 0), segments=16, sides=5)
+p.torus(0.028, 0.004, (0, CHARM, 0), (90, 0, 0), segments=12, sides=5)
 for a in range(0, 180, 45):
     p.box((0.056, 0.004, 0.004), (0, CHARM, 0), (0, 0, a))
 p.paint(INK)
