@@ -107,10 +107,14 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() ||
-                              options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
+    const bool headlessOnly =
+        !options.tracePath.empty() || options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --script, --autoplay and --runs need --headless";
+        error = "--trace, --autoplay and --runs need --headless";
+        return std::nullopt;
+    }
+    if (!options.scriptPath.empty() && options.sandbox) {
+        error = "--script plays the table; the sandbox has no game to play";
         return std::nullopt;
     }
     return options;

@@ -2,15 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "bus/GameEventBus.h"
 #include "flow/GameFlowController.h"
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
 #include "shotgun/ShotGunState.h"
+#include "PlayerSeat.h"
+#include "ScriptRunner.h"
 #include "TraceWriter.h"
 #include "core/Engine.h"
 #include "core/Format.h"
@@ -27,42 +27,6 @@ std::string RunSummary::ToJson() const {
 }
 
 namespace {
-
-// What the player can see and do at the table.
-class PlayerSeat {
-public:
-    PlayerSeat() {
-        inputLockSubscription = GameEventBus::Subscribe<PlayerInputLockChangedEvent>(
-            [this](const PlayerInputLockChangedEvent& e) { inputLocked = e.Locked; });
-        gameEndedSubscription = GameEventBus::Subscribe<GameEndedEvent>([this](const GameEndedEvent& e) {
-            ended = true;
-            won = e.Won;
-        });
-    }
-
-    bool MayAct() const {
-        return !ended && !inputLocked && flow && flow->State() == GameFlowController::GameFlowState::Gameplay &&
-               !flow->IsActionFlowRunning();
-    }
-    static void Press(PlayCommand::Kind button) {
-        switch (button) {
-            case PlayCommand::Kind::Reload: GameEventBus::Publish(ReloadButtonClickedEvent{}); break;
-            case PlayCommand::Kind::ShootSelf: GameEventBus::Publish(ShootPlayerButtonClickedEvent{}); break;
-            case PlayCommand::Kind::ShootEnemy: GameEventBus::Publish(ShootEnemyButtonClickedEvent{}); break;
-            default: break;
-        }
-    }
-
-    eng::Ref<GameFlowController> flow = eng::FindFirst<GameFlowController>();
-    eng::Ref<ShotGunState> shotGun = eng::FindFirst<ShotGunState>();
-    bool inputLocked = true;
-    bool ended = false;
-    bool won = false;
-
-private:
-    EventSubscription inputLockSubscription;
-    EventSubscription gameEndedSubscription;
-};
 
 // The autoplay policies: a random legal action, or the shot the known counts favour.
 PlayCommand::Kind ChooseAction(GameOptions::Autoplay policy, const ShotGunState* gun, eng::Random& random) {
@@ -98,9 +62,8 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         if (seat.flow) seat.flow->BeginGameFromStartScreen();
 
         double idle = 0.0;
-        std::size_t next = 0;
-        double waitUntil = -1.0;
-        bool idling = false;
+        std::optional<ScriptRunner> runner;
+        if (script) runner.emplace(*script);
         auto step = [&] {
             engine.Step(FrameDelta);
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
@@ -115,26 +78,9 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                 summary.note = "the player never got the turn back";
                 break;
             }
-            if (script) {
-                if (waitUntil >= 0.0 && now + 1e-6 < waitUntil) {
-                    step();
-                    continue;
-                }
-                waitUntil = -1.0;
-                if (idling && !seat.MayAct()) {
-                    step();
-                    continue;
-                }
-                idling = false;
-                if (next >= script->size()) break;
-                const PlayCommand& command = (*script)[next++];
-                switch (command.kind) {
-                    case PlayCommand::Kind::Wait: waitUntil = now + command.seconds; break;
-                    case PlayCommand::Kind::Idle: idling = true; break;
-                    default:
-                        PlayerSeat::Press(command.kind);
-                        step();
-                }
+            if (runner) {
+                if (!runner->Advance(now, seat)) break;
+                step();
                 continue;
             }
             if (policy != GameOptions::Autoplay::None && seat.MayAct()) PlayerSeat::Press(ChooseAction(policy, seat.shotGun.Get(), policyRandom));
@@ -153,28 +99,12 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     return summary;
 }
 
-namespace {
-
-std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read '" + path + "': " + std::strerror(errno);
-        return std::nullopt;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
-
 int RunHeadless(const GameOptions& options, HeadlessGame& game) {
     eng::Log::SetMinimumLevel(eng::LogLevel::Warning);
     std::optional<std::vector<PlayCommand>> script;
     if (!options.scriptPath.empty()) {
         std::string error;
-        std::optional<std::string> text = ReadFile(options.scriptPath, error);
-        if (text) script = ParsePlayScript(*text, options.scriptPath, error);
+        script = ScriptRunner::Load(options.scriptPath, error);
         if (!script) {
             std::fprintf(stderr, "shellgame: %s\n", error.c_str());
             return 2;
