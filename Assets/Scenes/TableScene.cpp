@@ -327,8 +327,8 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
         eng::EulerAngles(glm::inverse(seatTurn) * eng::LookRotation(EnemySeat + Vec3(0.0f, 0.78f, 0.0f) - aimFrom));
     flow->shotGunShootPlayerCameraPosition = {0.0f, -0.06f, 0.72f};
     flow->shotGunShootPlayerCameraEulerAngles = {0.0f, 180.0f, 0.0f};
-    flow->shotGunEjectCameraPosition = {0.16f, -0.18f, 0.5f};
-    flow->shotGunEjectCameraEulerAngles = {0.0f, -35.0f, -25.0f};
+    flow->shotGunEjectCameraPosition = {-0.08f, -0.2f, 0.52f};
+    flow->shotGunEjectCameraEulerAngles = {0.0f, 35.0f, 20.0f};  // the eject port towards the seat
 
     // The enemy's shots, in the world.
     const Vec3 enemyFace = EnemySeat + Vec3(0.0f, 1.05f, 0.0f);

@@ -51,6 +51,20 @@ void CastNoShadows(const eng::Model& model, std::initializer_list<int> meshes) {
                 if (material) material->SetRenderQueue(eng::RenderQueues::Transparent);
 }
 
+// One burst from a small cone at the object, played only when asked.
+eng::ParticleSystem& AddBurst(eng::GameObject& object, eng::ParticleBurst burst, float coneAngle, const char* shader) {
+    auto* particles = object.AddComponent<eng::ParticleSystem>();
+    particles->playOnAwake = false;
+    particles->looping = false;
+    particles->rateOverTime = 0.0f;
+    particles->bursts = {burst};
+    particles->shape = eng::ParticleShape::Cone;
+    particles->shapeAngle = coneAngle;
+    particles->shapeRadius = 0.008f;
+    particles->material = eng::Material::Create(eng::Shader::Find(shader), object.GetName() + " " + shader);
+    return *particles;
+}
+
 int MeshOf(const eng::Model& model, std::string_view node) {
     const int index = model.FindNode(node);
     return index < 0 ? -1 : model.Nodes()[static_cast<std::size_t>(index)].mesh;
@@ -116,40 +130,23 @@ ShotGunPoints DressShotGun(eng::GameObject& shotGun) {
 eng::GameObject* MakeMuzzleEffect(const std::string& name, eng::Transform& muzzle) {
     eng::GameObject* effect = eng::CreateGameObject(name, &muzzle);
     // A short tongue of fire in a narrow cone from the barrel's mouth.
-    auto* flash = effect->AddComponent<eng::ParticleSystem>();
-    flash->playOnAwake = false;
-    flash->looping = false;
-    flash->rateOverTime = 0.0f;
-    flash->bursts = {{0.0f, 28}};
-    flash->shape = eng::ParticleShape::Cone;
-    flash->shapeAngle = 12.0f;
-    flash->shapeRadius = 0.008f;
-    flash->startLifetime = {0.04f, 0.11f};
-    flash->startSpeed = {0.8f, 2.6f};
-    flash->startSize = {0.025f, 0.07f};
-    flash->sizeAtDeath = 0.4f;
-    flash->startColor = {1.0f, 0.68f, 0.28f, 1.0f};
-    flash->colorAtDeath = {1.0f, 0.35f, 0.1f, 0.0f};
-    flash->material = eng::Material::Create(eng::Shader::Find("Particles"), name + " Fire");
-    // Grey smoke drifting up from the muzzle after it.
-    eng::GameObject* smokeObject = eng::CreateGameObject(name + "Smoke", &effect->GetTransform());
-    auto* smoke = smokeObject->AddComponent<eng::ParticleSystem>();
-    smoke->playOnAwake = false;
-    smoke->looping = false;
-    smoke->rateOverTime = 0.0f;
-    smoke->bursts = {{0.02f, 10}};
-    smoke->simulationSpace = eng::ParticleSpace::World;
-    smoke->shape = eng::ParticleShape::Cone;
-    smoke->shapeAngle = 25.0f;
-    smoke->shapeRadius = 0.01f;
-    smoke->startLifetime = {0.5f, 0.9f};
-    smoke->startSpeed = {0.08f, 0.3f};
-    smoke->startSize = {0.03f, 0.06f};
-    smoke->sizeAtDeath = 3.0f;
-    smoke->gravityModifier = -0.05f;
-    smoke->startColor = {0.55f, 0.53f, 0.5f, 0.45f};
-    smoke->colorAtDeath = {1.0f, 1.0f, 1.0f, 0.0f};
-    smoke->material = eng::Material::Create(eng::Shader::Find("Transparent"), name + " Smoke");
+    eng::ParticleSystem& flash = AddBurst(*effect, {0.0f, 28}, 12.0f, "Particles");
+    flash.startLifetime = {0.04f, 0.11f};
+    flash.startSpeed = {0.8f, 2.6f};
+    flash.startSize = {0.025f, 0.07f};
+    flash.sizeAtDeath = 0.4f;
+    flash.startColor = {1.0f, 0.68f, 0.28f, 1.0f};
+    flash.colorAtDeath = {1.0f, 0.35f, 0.1f, 0.0f};
+    // Grey smoke drifting up from the muzzle after it, left behind where the shot was.
+    eng::ParticleSystem& smoke = AddBurst(*eng::CreateGameObject(name + "Smoke", &effect->GetTransform()), {0.02f, 10}, 25.0f, "Transparent");
+    smoke.simulationSpace = eng::ParticleSpace::World;
+    smoke.startLifetime = {0.5f, 0.9f};
+    smoke.startSpeed = {0.08f, 0.3f};
+    smoke.startSize = {0.03f, 0.06f};
+    smoke.sizeAtDeath = 3.0f;
+    smoke.gravityModifier = -0.05f;
+    smoke.startColor = {0.55f, 0.53f, 0.5f, 0.45f};
+    smoke.colorAtDeath = {1.0f, 1.0f, 1.0f, 0.0f};
     effect->SetActive(false);
     return effect;
 }
