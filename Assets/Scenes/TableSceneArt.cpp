@@ -5,6 +5,7 @@
 #include "items/UsableItem.h"
 #include "props/AmmoBoxAnimator.h"
 #include "props/DissolveAnimator.h"
+#include "sound/GameSoundContent.h"
 #include "shotgun/ShotGunShellKind.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -238,7 +239,7 @@ eng::GameObject* CreateAmmoBoxTemplate() {
     LoadModel("AmmoBox.glb", options)->DressObject("AmmoBox", *box);
     box->AddComponent<eng::BoxCollider>()->size = {0.42f, 0.09f, 0.1f};
     box->AddComponent<eng::Rigidbody>();
-    box->AddComponent<AmmoBoxAnimator>();
+    box->AddComponent<AmmoBoxAnimator>()->landingSoundId = GameSoundContent::AmmoBoxDropSoundId;
     box->AddComponent<DissolveAnimator>();
     return box;
 }

@@ -72,7 +72,6 @@ struct BindingContent {
 
 // Events the player hears; the rest (flow signals, locks, moves) stay silent.
 const BindingContent Bindings[] = {
-    {Key::AmmoBoxSpawned, Ids::AmmoBoxDropSoundId, 1.0f},
     {Key::ReloadButtonClicked, Ids::ButtonClickSoundId, 1.0f},
     {Key::ShootPlayerButtonClicked, Ids::ButtonClickSoundId, 1.0f},
     {Key::ShootEnemyButtonClicked, Ids::ButtonClickSoundId, 1.0f},
