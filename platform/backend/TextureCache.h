@@ -23,7 +23,7 @@ public:
     GLuint White() const { return white_; }
     GLuint Get(const Sprite& sprite);
     GLuint Get(Font& font);
-    // Repeats and is mipmapped; the texture behind a handle, or white for none.
+    // Repeats and is mipmapped; the texture behind a handle, or a white one for none.
     GLuint Get(const Texture2D& texture);
     GLuint Get(TextureHandle handle);
     void Sweep();
@@ -39,6 +39,7 @@ private:
 
     std::unordered_map<LifeToken*, Entry> entries_;
     GLuint white_ = 0;
+    GLuint materialWhite_ = 0;
 };
 
 }  // namespace eng

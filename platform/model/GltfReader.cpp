@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <unordered_map>
 
 #include "core/Log.h"
 #include "model/Model.h"
@@ -130,20 +132,64 @@ bool ReadPrimitive(const tinygltf::Model& file, const tinygltf::Primitive& primi
     return std::all_of(out.indices.begin(), out.indices.end(), [count](std::uint32_t i) { return i < count; });
 }
 
+// Pictures shared by several files (one wood for the table, the gun and the box) are decoded and
+// uploaded once: a file's external picture that is already live is reused.
+std::unordered_map<std::string, Ref<Texture2D>>& SharedPictures() {
+    static std::unordered_map<std::string, Ref<Texture2D>> pictures;
+    return pictures;
+}
+
+struct PictureLoading {
+    std::string directory;
+    std::vector<std::string> keys;         // per image: where the picture came from, blank if embedded
+    std::vector<Ref<Texture2D>> reused;    // per image: the live picture taken instead of decoding
+};
+
+std::string PictureKey(const std::string& directory, const std::string& uri) {
+    std::error_code ignored;
+    return std::filesystem::weakly_canonical(std::filesystem::path(directory) / uri, ignored).string();
+}
+
+bool LoadPicture(tinygltf::Image* image, int index, std::string* error, std::string* warning, int width, int height,
+                 const unsigned char* bytes, int size, void* context) {
+    auto& loading = *static_cast<PictureLoading*>(context);
+    const auto slot = static_cast<std::size_t>(index);
+    if (loading.keys.size() <= slot) {
+        loading.keys.resize(slot + 1);
+        loading.reused.resize(slot + 1);
+    }
+    if (!image->uri.empty()) {
+        loading.keys[slot] = PictureKey(loading.directory, image->uri);
+        const auto found = SharedPictures().find(loading.keys[slot]);
+        if (found != SharedPictures().end() && found->second) {
+            loading.reused[slot] = found->second;
+            return true;
+        }
+    }
+    return tinygltf::LoadImageData(image, index, error, warning, width, height, bytes, size, nullptr);
+}
+
 class Reading {
 public:
     Reading(Model& model, const tinygltf::Model& file, const ModelLoadOptions& options, std::string& warnings)
         : model_(model), file_(file), options_(options), warnings_(warnings) {}
 
-    void Images(std::vector<Ref<Texture2D>>& textures) {
-        for (const tinygltf::Image& image : file_.images) {
+    void Images(std::vector<Ref<Texture2D>>& textures, const PictureLoading& loading) {
+        for (std::size_t i = 0; i < file_.images.size(); ++i) {
+            const tinygltf::Image& image = file_.images[i];
+            if (i < loading.reused.size() && loading.reused[i]) {
+                textures.push_back(loading.reused[i]);
+                continue;
+            }
             const std::string name = image.name.empty() ? image.uri : image.name;
             if (image.image.empty() || image.bits != 8 || image.component != 4) {
                 Warn("image '" + name + "' is not an 8-bit picture");
                 textures.emplace_back(nullptr);
                 continue;
             }
-            textures.emplace_back(Texture2D::Create(name, image.width, image.height, image.image));
+            Texture2D* texture = Texture2D::Create(name, image.width, image.height, image.image);
+            if (i < loading.keys.size() && !loading.keys[i].empty()) SharedPictures()[loading.keys[i]] = texture;
+            textures.emplace_back(texture);
         }
     }
 
@@ -264,6 +310,9 @@ bool IsSceneRoot(const tinygltf::Model& file, int node) {
 
 bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string& error, std::string& warnings) {
     tinygltf::TinyGLTF loader;
+    PictureLoading pictures;
+    pictures.directory = std::filesystem::path(model.path_).parent_path().string();
+    loader.SetImageLoader(LoadPicture, &pictures);
     tinygltf::Model file;
     std::string loaderError, loaderWarning;
     const std::string& path = model.path_;
@@ -277,7 +326,7 @@ bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string
     }
     Reading reading(model, file, options, warnings);
     if (!loaderWarning.empty()) reading.Warn(loaderWarning);
-    reading.Images(model.textures_);
+    reading.Images(model.textures_, pictures);
 
     std::vector<int> meshSlot(file.meshes.size(), -1);
     for (std::size_t m = 0; m < file.meshes.size(); ++m) {

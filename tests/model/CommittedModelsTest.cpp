@@ -108,6 +108,19 @@ TEST_F(CommittedModelsTest, TexturedMaterialsPointAtLiveTextures) {
     EXPECT_LT(wood->GetColor("_Color").b, 0.6f);
 }
 
+// The wood of the table, the gun and the box is one picture, decoded and uploaded once.
+TEST_F(CommittedModelsTest, APictureSharedByFilesIsLoadedOnce) {
+    auto woodOf = [](const char* file) -> const Texture2D* {
+        for (const Ref<Texture2D>& texture : TableSceneArt::LoadModel(file)->Textures())
+            if (texture && texture->GetName().find("Wood.png") == 0) return texture.Get();
+        return nullptr;
+    };
+    const Texture2D* table = woodOf("TableRoom.glb");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(woodOf("ShotGun.glb"), table);
+    EXPECT_EQ(woodOf("AmmoBox.glb"), table);
+}
+
 // The shotgun's pump and bolt move along the barrel axis: the model keeps that axis as +z, the
 // muzzle ahead of the receiver and the bolt on the pump.
 TEST_F(CommittedModelsTest, TheShotGunsPartsSitWhereTheAnimationsExpectThem) {
