@@ -139,7 +139,7 @@ eng::GameObject* BuildShotGun() {
     focus->itemDisplayName = "霰弹枪";
     focus->outlineShader = eng::Shader::Find("Outline");
     focus->outlineMaskShader = eng::Shader::Find("Outline Mask");
-    gun->AddComponent<ShotGunReloadAnimator>();
+    gun->AddComponent<ShotGunReloadAnimator>()->shellSeatedSoundId = GameSoundContent::ShellLoadSoundId;
     auto* shootEnemy = gun->AddComponent<ShotGunShootEnemyAnimator>();
     gun->AddComponent<ShotGunShootPlayerAnimator>();
     eng::Transform& flash = TableSceneArt::MakeMuzzleEffect("MuzzleFlash", *points.muzzle)->GetTransform();
