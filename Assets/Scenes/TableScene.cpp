@@ -139,7 +139,9 @@ eng::GameObject* BuildShotGun() {
     focus->itemDisplayName = "霰弹枪";
     focus->outlineShader = eng::Shader::Find("Outline");
     focus->outlineMaskShader = eng::Shader::Find("Outline Mask");
-    gun->AddComponent<ShotGunReloadAnimator>()->shellSeatedSoundId = GameSoundContent::ShellLoadSoundId;
+    auto* reload = gun->AddComponent<ShotGunReloadAnimator>();
+    reload->shellSeatedSoundId = GameSoundContent::ShellLoadSoundId;
+    reload->boltSoundId = GameSoundContent::BoltPullSoundId;
     auto* shootEnemy = gun->AddComponent<ShotGunShootEnemyAnimator>();
     gun->AddComponent<ShotGunShootPlayerAnimator>();
     eng::Transform& flash = TableSceneArt::MakeMuzzleEffect("MuzzleFlash", *points.muzzle)->GetTransform();

@@ -95,6 +95,20 @@ TEST_F(ReloadAnimatorTest, TheSeatedClickIsRequestedAtTheTiltsPeak) {
     }
 }
 
+TEST_F(ReloadAnimatorTest, TheBoltSoundIsRequestedAsTheBoltStartsBack) {
+    std::vector<double> requests;
+    EventSubscription sounds = GameEventBus::Subscribe<SoundEffectRequestedEvent>([&requests](const SoundEffectRequestedEvent& e) {
+        if (e.SoundId == "Rack") requests.push_back(Time::Now());
+    });
+    animator->boltSoundId = "Rack";
+    const double startedAt = Time::Now();
+    Play(animator->PlayBolt());
+    ASSERT_EQ(requests.size(), 1u);  // at once, before the bolt has moved
+    EXPECT_EQ(requests[0], startedAt);
+    FinishPlaying();
+    EXPECT_EQ(requests.size(), 1u);
+}
+
 TEST_F(ReloadAnimatorTest, LoadEventsNameTheShotGunAndTheShell) {
     std::vector<const Transform*> named;
     EventSubscription started = GameEventBus::Subscribe<ShotGunShellLoadStartedEvent>(

@@ -72,6 +72,7 @@ eng::Routine ShotGunReloadAnimator::PlayBolt(std::function<void()> onBoltPulled)
 
     eng::TweenSystem& tweens = eng::Tweens();
     tweens.KillTweensOf(*bolt);
+    if (!boltSoundId.empty()) GameEventBus::Publish(SoundEffectRequestedEvent(boltSoundId, gun->Position()));
     const float halfDuration = barrelGuardBoltHalfDuration;
     run.activeSequence = tweens.CreateSequence();
     run.activeSequence.Append(tweens.MoveLocal(*bolt, pulledPosition, halfDuration).SetEase(barrelGuardBoltCurve))

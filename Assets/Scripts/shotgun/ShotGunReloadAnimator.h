@@ -20,6 +20,8 @@ public:
     float barrelGuardBoltLocalZOffset = -0.12f;  // along the bolt's parent z
     float barrelGuardBoltHalfDuration = 0.12f;
     eng::EaseCurve barrelGuardBoltCurve;
+    // Requested as the bolt starts back; the sound's closing clack is timed to the bolt coming home.
+    std::string boltSoundId;
 
     // One tilt per shell, then a bolt pull that ejects nothing.
     eng::Routine PlayReload(int shellCount);

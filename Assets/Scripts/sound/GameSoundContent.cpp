@@ -78,7 +78,6 @@ const BindingContent Bindings[] = {
     {Key::ShotGunFiredLive, Ids::ShotSoundId, 1.0f},
     {Key::ShotGunFiredBlank, Ids::BlankClickSoundId, 1.0f},
     {Key::ShotGunShellEjectRequested, Ids::ShellDropSoundId, 1.0f},
-    {Key::ShotGunBoltPulled, Ids::BoltPullSoundId, 1.0f},
     {Key::InspectableHovered, Ids::HoverSoundId, 0.8f},
     {Key::ShotGunFocusStarted, Ids::ShotGunHandleSoundId, 1.0f},
     {Key::ShotGunFocusEnded, Ids::ShotGunHandleSoundId, 0.8f},
