@@ -141,10 +141,14 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--quality sets how the window draws; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.scriptPath.empty() ||
+    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() ||
                               options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --ui-trace, --script, --autoplay and --runs need --headless";
+        error = "--trace, --ui-trace, --autoplay and --runs need --headless";
+        return std::nullopt;
+    }
+    if (!options.scriptPath.empty() && options.sandbox) {
+        error = "--script plays the table; the sandbox has no game to play";
         return std::nullopt;
     }
     return options;

@@ -134,6 +134,7 @@ int main() {
     // The page lives as long as the game: nothing here is ever torn down.
     auto* game = theGame = new WebGame();
     DataFiles::SetDirectory("/Assets/Data");
+    DataFiles::SetAssetsDirectory("/Assets");
     eng::TextSystem::Get().fontPath = "/fonts/game.ttf";
     // A phone's finger taps to point and drags to look; the scene sets its controls by this.
     eng::Screen::State().touch = EM_ASM_INT({ return matchMedia("(pointer: coarse)").matches ? 1 : 0; }) != 0;

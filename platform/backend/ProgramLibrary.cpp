@@ -1,6 +1,7 @@
 #include "backend/ProgramLibrary.h"
 
 #include "backend/Renderer.h"
+#include "backend/TextureCache.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -47,10 +48,14 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualit
         if (const GLint texture = p.Uniform("uTexture"); texture >= 0) glUniform1i(texture, 0);
         // Internal passes name their dissolve uniform like the scene's shader does.
         const Shader* shader = shaders.Find(recipe.name == ShadowDissolvePass ? "Dissolve" : recipe.name);
+        GLint nextUnit = Renderer::FirstMaterialTextureUnit;
         if (shader)
             for (const ShaderProperty& property : shader->Properties())
-                if (const GLint location = p.Uniform(property.name.c_str()); location >= 0)
-                    entry->bindings.push_back({property.id, location, property.type, property.defaultValue});
+                if (const GLint location = p.Uniform(property.name.c_str()); location >= 0) {
+                    const bool sampler = property.type == ShaderPropertyType::Texture;
+                    entry->bindings.push_back({property.id, location, property.type, property.defaultValue, sampler ? nextUnit : 0});
+                    if (sampler) glUniform1i(location, nextUnit++);
+                }
         programs_.push_back(std::move(entry));
     }
     glUseProgram(0);
@@ -84,17 +89,26 @@ const MaterialProgram& ProgramLibrary::For(const Shader* shader) {
     return *program;
 }
 
-void MaterialProgram::Apply(const Material& material) const {
+void MaterialProgram::Apply(const Material& material, TextureCache* textures) const {
     const auto& values = material.Properties();
     for (const Binding& b : bindings) {
         Vec4 v = b.defaultValue;
+        TextureHandle texture;
         for (const MaterialProperty& p : values)
-            if (p.id == b.propertyId) v = p.value;
+            if (p.id == b.propertyId) {
+                v = p.value;
+                texture = p.texture;
+            }
         switch (b.type) {
             case ShaderPropertyType::Float: glUniform1f(b.location, v.x); break;
             case ShaderPropertyType::Color:
             case ShaderPropertyType::Vector: glUniform4f(b.location, v.x, v.y, v.z, v.w); break;
-            case ShaderPropertyType::Texture: break;
+            case ShaderPropertyType::Texture:
+                if (!textures) break;
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + b.textureUnit));
+                glBindTexture(GL_TEXTURE_2D, textures->Get(texture));
+                glActiveTexture(GL_TEXTURE0);
+                break;
         }
     }
 }

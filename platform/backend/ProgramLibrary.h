@@ -16,6 +16,8 @@ enum class PassKind { Lit, Unlit, Mask, Outline, Particles };
 
 // The GL program behind one of the scene's shaders, with the uniform of each shader property
 // that the GLSL declares (uniforms carry the property names: "_Color", "_OutlineWidth", ...).
+class TextureCache;
+
 struct MaterialProgram {
     std::string shaderName;
     PassKind kind = PassKind::Lit;
@@ -28,11 +30,13 @@ struct MaterialProgram {
         GLint location = -1;
         ShaderPropertyType type = ShaderPropertyType::Float;
         Vec4 defaultValue{0.0f};
+        GLint textureUnit = 0;
     };
     std::vector<Binding> bindings;
 
-    // Sets the material's values (its shader's defaults where it has none).
-    void Apply(const Material& material) const;
+    // Sets the material's values (its shader's defaults where it has none); with a texture cache
+    // also binds its textures (white where it has none), each on its own unit.
+    void Apply(const Material& material, TextureCache* textures = nullptr) const;
 };
 
 // What each program is built from.

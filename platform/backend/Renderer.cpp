@@ -185,7 +185,7 @@ void Renderer::DrawList(const Camera& camera) {
         }
         if (item.material != material) {
             material = item.material;
-            p.Apply(*material);
+            p.Apply(*material, &textures_);
         }
         if (item.particles) {
             particles_.Draw(*item.particles, item.localToWorld, cameraRight, cameraUp, stats_);

@@ -29,6 +29,7 @@ class Renderer {
 public:
     static constexpr int MaxLights = 8;
     static constexpr GLint ShadowTextureUnit = 1;
+    static constexpr GLint FirstMaterialTextureUnit = 2;
 
     // Null, with `error` naming the cause, when the shaders do not build. The quality tier is
     // chosen for the GPU unless one is asked for.

@@ -39,6 +39,11 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     auto high = Parse({"--quality", "high"}, error);
     ASSERT_TRUE(high) << error;
     EXPECT_EQ(high->quality, GameOptions::Quality::High);
+    // A script plays in the window too, so a scripted moment can be captured from the seat.
+    auto scripted = Parse({"--script", "s.txt", "--screenshot", "a.png", "--frames", "600"}, error);
+    ASSERT_TRUE(scripted) << error;
+    EXPECT_FALSE(scripted->headless);
+    EXPECT_EQ(scripted->scriptPath, "s.txt");
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithASentence) {
@@ -55,7 +60,8 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
-        {{"--autoplay", "smart"}, "--trace, --ui-trace, --script, --autoplay and --runs need --headless"},
+        {{"--autoplay", "smart"}, "--trace, --ui-trace, --autoplay and --runs need --headless"},
+        {{"--sandbox", "--script", "s.txt"}, "--script plays the table; the sandbox has no game to play"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},

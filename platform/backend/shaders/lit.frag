@@ -8,6 +8,7 @@ in vec4 vColor;
 
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
+uniform sampler2D _MainTex;
 #ifdef DISSOLVE
 uniform float _DissolveAmount;
 uniform float _EmissionStrength;
@@ -22,7 +23,7 @@ vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 
 // The surface colour before lighting, as authored (display space; alpha in w).
-vec4 BaseColor() { return _Color * vColor; }
+vec4 BaseColor() { return _Color * vColor * texture(_MainTex, vUv); }
 
 // Of the main light (the first, when directional). Each tap is a hardware-filtered 2x2
 // comparison; four of them a texel apart give a soft edge of about three texels, the low tier
