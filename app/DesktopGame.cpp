@@ -144,6 +144,7 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
     }
     // A run nobody watches must not stand still because another window has the focus.
     platform->pauseWhenUnfocused = !automated;
+    if (!options.screenshotPath.empty()) platform->RenderSoundsWhenPlayed();
     engine.Boot(options.sandbox ? sandbox::SceneName : TableScene::Name);
     std::optional<WindowScript> script;
     if (!options.scriptPath.empty()) {

@@ -63,6 +63,12 @@ void DesktopPlatform::UpdateScreen() {
     screen.dpi = 96.0f * window_->ContentScale();
 }
 
+void DesktopPlatform::RenderSoundsWhenPlayed() {
+    soundsAhead_ = false;
+    synth_.reset();
+    if (sound_) sound_->SetClipsRenderedAhead(false);
+}
+
 void DesktopPlatform::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
@@ -90,7 +96,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
     window_->SwapBuffers();
     const double presented = Now();
     // Not before: on a machine with few cores the synthesizer would slow the first frame down.
-    if (sound_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
+    if (sound_ && soundsAhead_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
     last_.cpuMs = (submitted - start) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();

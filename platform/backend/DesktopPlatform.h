@@ -40,6 +40,9 @@ public:
     bool RunFrame(float fixedDelta = 0.0f);
 
     bool pauseWhenUnfocused = true;
+    // Sounds are rendered by the frame that first plays them, and no worker runs: a captured or
+    // timed run then hears the same thing however busy the machine is.
+    void RenderSoundsWhenPlayed();
     // Stops or restarts game time and sound at once, for a page hidden between frames (the next
     // frame decides again from the window's focus).
     void SetPaused(bool paused);
@@ -63,6 +66,7 @@ private:
     std::unique_ptr<Renderer> renderer_;
     OpenAlBackend* sound_ = nullptr;  // owned by the engine's audio mixer
     std::unique_ptr<SynthPrefetch> synth_;
+    bool soundsAhead_ = true;
     FrameClock clock_;
     FrameTiming last_;
     bool paused_ = false;
