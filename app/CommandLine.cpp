@@ -19,7 +19,7 @@ bool ParseCount(const std::string& text, long long min, long long& value) {
 
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
-           "                 [--autoplay random|smart] [--runs N]\n"
+           "                 [--autoplay random|smart] [--runs N] [--stats FILE]\n"
            "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n";
 }
 
@@ -55,6 +55,8 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             options.seedGiven = true;
         } else if (arg == "--trace") {
             if (!value(options.tracePath)) return std::nullopt;
+        } else if (arg == "--stats") {
+            if (!value(options.statsPath)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(options.scriptPath)) return std::nullopt;
         } else if (arg == "--autoplay") {
@@ -107,10 +109,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() ||
+    const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() || !options.statsPath.empty() ||
                               options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --script, --autoplay and --runs need --headless";
+        error = "--trace, --script, --autoplay, --runs and --stats need --headless";
         return std::nullopt;
     }
     return options;

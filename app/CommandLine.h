@@ -12,6 +12,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     bool seedGiven = false;
     std::string tracePath;
+    std::string statsPath;  // the balance table of the runs as JSON
     std::string scriptPath;
     Autoplay autoplay = Autoplay::None;
     int runs = 1;

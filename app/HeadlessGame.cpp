@@ -13,6 +13,7 @@
 #include "shotgun/ShotGunState.h"
 #include "PlayerActions.h"
 #include "PlayerHands.h"
+#include "BalanceTable.h"
 #include "TraceWriter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -93,6 +94,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     summary.seed = seed;
     {
         PlayerSeat seat;
+        RunStatsCollector stats;
         double idle = 0.0;
         std::size_t next = 0;
         double waitUntil = -1.0;
@@ -159,6 +161,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             step();
         }
         if (summary.result.empty()) summary.result = seat.ended ? (seat.won ? "won" : "lost") : "stopped";
+        summary.record = stats.Finish(summary.result == "won");
     }
     if (const GameGlobalManager* run = eng::FindFirst<GameGlobalManager>(true)) {
         summary.levelsCompleted = run->CompletedLevelCount();
@@ -184,6 +187,14 @@ std::optional<std::string> ReadFile(const std::string& path, std::string& error)
     return text.str();
 }
 
+bool WriteStats(const std::string& path, const std::string& json) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    const bool written = file && std::fprintf(file, "%s\n", json.c_str()) > 0;
+    const bool closed = file && std::fclose(file) == 0;
+    if (!written || !closed) std::fprintf(stderr, "shellgame: cannot write the stats '%s': %s\n", path.c_str(), std::strerror(errno));
+    return written && closed;
+}
+
 }  // namespace
 
 int RunHeadless(const GameOptions& options, HeadlessGame& game) {
@@ -207,7 +218,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         }
     }
 
-    int wins = 0, losses = 0, stopped = 0, levels = 0;
+    BalanceTable table;
     for (int i = 0; i < options.runs; ++i) {
         const RunSummary run =
             game.Play(options.seed + static_cast<std::uint64_t>(i), script ? &*script : nullptr, options.autoplay, trace);
@@ -217,14 +228,14 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
             if (trace) std::fclose(trace);
             return 2;
         }
-        wins += run.result == "won";
-        losses += run.result == "lost";
-        stopped += run.result == "stopped";
-        levels += run.levelsCompleted;
+        table.Add(run);
     }
     if (trace) std::fclose(trace);
-    if (options.runs > 1)
-        std::printf("{\"runs\":%d,\"wins\":%d,\"losses\":%d,\"stopped\":%d,\"meanLevelsCompleted\":%s}\n", options.runs, wins, losses,
-                    stopped, eng::ToText(static_cast<float>(levels) / static_cast<float>(options.runs)).c_str());
+    // The totals: one JSON line after the runs' own, and the same as a table for people.
+    if (options.runs > 1) {
+        std::printf("%s\n", table.ToJson().c_str());
+        std::fputs(table.ToText().c_str(), stderr);
+    }
+    if (!options.statsPath.empty() && !WriteStats(options.statsPath, table.ToJson())) return 2;
     return 0;
 }

@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "PlayScript.h"
+#include "RunStatsCollector.h"
 
 // How one headless run ended.
 struct RunSummary {
@@ -19,6 +20,7 @@ struct RunSummary {
     std::uint64_t seed = 0;
     std::string note;  // why a run stopped, when it did
     int refusedLine = 0;  // the script line of a refused command
+    RunRecord record;     // what the bus told about the run, for the balance table
 
     std::string ToJson() const;
 };
