@@ -14,6 +14,7 @@
 #include "PlayerActions.h"
 #include "PlayerHands.h"
 #include "BalanceTable.h"
+#include "SmartPlayer.h"
 #include "TraceWriter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -63,14 +64,10 @@ private:
     EventSubscription gameEndedSubscription;
 };
 
-// The autoplay policies: a random legal action, or the shot the known counts favour.
-PlayCommand::Kind ChooseAction(GameOptions::Autoplay policy, const ShotGunState* gun, eng::Random& random) {
+// The floor policy: a random shot, or a reload when the shotgun is empty.
+PlayCommand::Kind ChooseAction(const ShotGunState* gun, eng::Random& random) {
     if (!gun || !gun->IsLoaded()) return PlayCommand::Kind::Reload;
-    if (policy == GameOptions::Autoplay::Random)
-        return random.Range(0, 2) == 0 ? PlayCommand::Kind::ShootSelf : PlayCommand::Kind::ShootEnemy;
-    const int live = gun->LoadedLiveShellCount();
-    const int remaining = gun->RemainingShellCount();
-    return 2 * live >= remaining ? PlayCommand::Kind::ShootEnemy : PlayCommand::Kind::ShootSelf;
+    return random.Range(0, 2) == 0 ? PlayCommand::Kind::ShootSelf : PlayCommand::Kind::ShootEnemy;
 }
 
 }  // namespace
@@ -95,6 +92,8 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     {
         PlayerSeat seat;
         RunStatsCollector stats;
+        std::optional<SmartPlayer> smart;
+        if (!script && policy == GameOptions::Autoplay::Smart) smart.emplace();
         double idle = 0.0;
         std::size_t next = 0;
         double waitUntil = -1.0;
@@ -150,8 +149,9 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                 continue;
             }
             if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
-                PlayCommand choice{ChooseAction(policy, seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
+                const PlayCommand choice = smart ? smart->Choose() : PlayCommand{ChooseAction(seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
                 const HandsResult done = PlayerActions::Perform(hands, choice);
+                if (smart) smart->Performed(choice, done);
                 autoplayRefusals = done.Done() ? 0 : autoplayRefusals + 1;
                 if (autoplayRefusals > MaxAutoplayRefusals) {
                     summary.note = "the autoplay could not '" + choice.Text() + "': " + done.refusal;

@@ -26,7 +26,7 @@ RunStatsCollector::RunStatsCollector() : levelStartTime(eng::Time::Now()) {
         ++record.rewardsTaken[ToString(e.Reward.RewardId)];
         CountDecision();
     });
-    shotGunHitAppliedSubscription = GameEventBus::Subscribe(this, &RunStatsCollector::HandleShotGunHitApplied);
+    shotGunHitResolvedSubscription = GameEventBus::Subscribe(this, &RunStatsCollector::HandleShotGunHitResolved);
     characterDiedSubscription = GameEventBus::Subscribe(this, &RunStatsCollector::HandleCharacterDied);
     reloadButtonClickedSubscription =
         GameEventBus::Subscribe<ReloadButtonClickedEvent>([this](const ReloadButtonClickedEvent&) { CountDecision(); });
@@ -75,8 +75,9 @@ void RunStatsCollector::HandleFocusedTargetRemoved(const FocusedTargetRemovedEve
 
 void RunStatsCollector::HandleUsableItemUsed(const UsableItemUsedEvent& event) { ++record.itemsUsed[ItemKindOf(event.Item.Get())]; }
 
-void RunStatsCollector::HandleShotGunHitApplied(const ShotGunHitAppliedEvent& event) {
-    if (event.Target == GameCharacter::Player && event.Damage > 0)
+// The death comes inside the hit's resolution, before the applied damage is announced.
+void RunStatsCollector::HandleShotGunHitResolved(const ShotGunHitResolvedEvent& event) {
+    if (event.Target == GameCharacter::Player)
         lastHitOnPlayer = std::string(ToString(event.FireContext)) + "/" + ToString(event.ShellKind);
 }
 
