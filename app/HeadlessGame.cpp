@@ -29,6 +29,7 @@ std::string RunSummary::ToJson() const {
                        ",\"health\":" + std::to_string(health) + ",\"gold\":" + std::to_string(gold) +
                        ",\"frames\":" + std::to_string(frames) + ",\"gameSeconds\":" + eng::ToText(static_cast<float>(gameSeconds)) +
                        ",\"seed\":" + std::to_string(seed);
+    if (!record.deathCause.empty()) json += ",\"deathCause\":" + JsonQuote(record.deathCause);
     if (refusedLine > 0) json += ",\"refusedLine\":" + std::to_string(refusedLine);
     if (!note.empty()) json += ",\"note\":" + JsonQuote(note);
     return json + "}";

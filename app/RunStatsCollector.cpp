@@ -26,7 +26,7 @@ RunStatsCollector::RunStatsCollector() : levelStartTime(eng::Time::Now()) {
         ++record.rewardsTaken[ToString(e.Reward.RewardId)];
         CountDecision();
     });
-    shotGunHitResolvedSubscription = GameEventBus::Subscribe(this, &RunStatsCollector::HandleShotGunHitResolved);
+    shotGunFiredSubscription = GameEventBus::Subscribe(this, &RunStatsCollector::HandleShotGunFired);
     characterDiedSubscription = GameEventBus::Subscribe(this, &RunStatsCollector::HandleCharacterDied);
     reloadButtonClickedSubscription =
         GameEventBus::Subscribe<ReloadButtonClickedEvent>([this](const ReloadButtonClickedEvent&) { CountDecision(); });
@@ -75,9 +75,10 @@ void RunStatsCollector::HandleFocusedTargetRemoved(const FocusedTargetRemovedEve
 
 void RunStatsCollector::HandleUsableItemUsed(const UsableItemUsedEvent& event) { ++record.itemsUsed[ItemKindOf(event.Item.Get())]; }
 
-// The death comes inside the hit's resolution, before the applied damage is announced.
-void RunStatsCollector::HandleShotGunHitResolved(const ShotGunHitResolvedEvent& event) {
-    if (event.Target == GameCharacter::Player)
+// The run state settles a hit (and a death) before later subscribers hear of it, so the shot is
+// noted when it is fired.
+void RunStatsCollector::HandleShotGunFired(const ShotGunFiredEvent& event) {
+    if (event.HasFireContext && GetHitCharacter(event.FireContext) == GameCharacter::Player)
         lastHitOnPlayer = std::string(ToString(event.FireContext)) + "/" + ToString(event.ShellKind);
 }
 

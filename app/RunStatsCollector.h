@@ -34,7 +34,7 @@ private:
     void HandlePlayerGoldChanged(const PlayerGoldChangedEvent& event);
     void HandleFocusedTargetRemoved(const FocusedTargetRemovedEvent& event);
     void HandleUsableItemUsed(const UsableItemUsedEvent& event);
-    void HandleShotGunHitResolved(const ShotGunHitResolvedEvent& event);
+    void HandleShotGunFired(const ShotGunFiredEvent& event);
     void HandleCharacterDied(const CharacterDiedEvent& event);
     void CountDecision() { ++record.decisions; }
 
@@ -50,7 +50,7 @@ private:
     EventSubscription focusedTargetRemovedSubscription;
     EventSubscription usableItemUsedSubscription;
     EventSubscription roguelikeRewardSelectedSubscription;
-    EventSubscription shotGunHitResolvedSubscription;
+    EventSubscription shotGunFiredSubscription;
     EventSubscription characterDiedSubscription;
     EventSubscription reloadButtonClickedSubscription;
     EventSubscription shootPlayerButtonClickedSubscription;
