@@ -1,16 +1,23 @@
 #include "CommandLine.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "core/Text.h"
+
+#include <climits>
+#include <cstdint>
 
 namespace {
 
-bool ParseCount(const std::string& text, long long min, long long& value) {
+// Digits only, no sign or spaces, within min..max.
+bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, std::uint64_t& value) {
     if (text.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < min) return false;
+    std::uint64_t v = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (v > (UINT64_MAX - digit) / 10) return false;
+        v = v * 10 + digit;
+    }
+    if (v < min || v > max) return false;
     value = v;
     return true;
 }
@@ -20,7 +27,8 @@ bool ParseCount(const std::string& text, long long min, long long& value) {
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N] [--stats FILE]\n"
-           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n";
+           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
+           "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
 }
 
 std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -35,23 +43,24 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             out = args[++i];
             return true;
         };
-        auto count = [&](long long min, long long& out) {
+        auto count = [&](std::uint64_t min, std::uint64_t max, std::uint64_t& out) {
             std::string text;
             if (!value(text)) return false;
-            if (!ParseCount(text, min, out)) {
-                error = "option " + arg + " needs a whole number of at least " + std::to_string(min) + ", not '" + text + "'";
+            if (!ParseCount(text, min, max, out)) {
+                error = "option " + arg + " needs a whole number from " + std::to_string(min) + " to " + std::to_string(max) +
+                        ", not '" + eng::PrintablePrefix(text) + "'";
                 return false;
             }
             return true;
         };
-        long long n = 0;
+        std::uint64_t n = 0;
         if (arg == "--headless") {
             options.headless = true;
         } else if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--seed") {
-            if (!count(0, n)) return std::nullopt;
-            options.seed = static_cast<std::uint64_t>(n);
+            if (!count(0, UINT64_MAX, n)) return std::nullopt;
+            options.seed = n;
             options.seedGiven = true;
         } else if (arg == "--trace") {
             if (!value(options.tracePath)) return std::nullopt;
@@ -67,24 +76,26 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             } else if (policy == "smart") {
                 options.autoplay = GameOptions::Autoplay::Smart;
             } else {
-                error = "option --autoplay takes 'random' or 'smart', not '" + policy + "'";
+                error = "option --autoplay takes 'random' or 'smart', not '" + eng::PrintablePrefix(policy) + "'";
                 return std::nullopt;
             }
         } else if (arg == "--runs") {
-            if (!count(1, n)) return std::nullopt;
+            if (!count(1, GameOptions::MaxRuns, n)) return std::nullopt;
             options.runs = static_cast<int>(n);
         } else if (arg == "--screenshot") {
             if (!value(options.screenshotPath)) return std::nullopt;
         } else if (arg == "--frames") {
-            if (!count(1, n)) return std::nullopt;
+            if (!count(1, GameOptions::MaxFrames, n)) return std::nullopt;
             options.frames = static_cast<int>(n);
         } else if (arg == "--sandbox") {
             options.sandbox = true;
         } else if (arg == "--bench-frames") {
-            if (!count(1, n)) return std::nullopt;
+            if (!count(1, GameOptions::MaxBenchFrames, n)) return std::nullopt;
             options.benchFrames = static_cast<int>(n);
+        } else if (arg == "--data") {
+            if (!value(options.dataPath)) return std::nullopt;
         } else {
-            error = "unknown option '" + arg + "'";
+            error = "unknown option '" + eng::PrintablePrefix(arg) + "'";
             return std::nullopt;
         }
     }

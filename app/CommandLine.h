@@ -7,6 +7,10 @@
 // What the shellgame executable was asked to do.
 struct GameOptions {
     enum class Autoplay { None, Random, Smart };
+    // Far beyond any real use; they keep the counts well inside an int.
+    static constexpr int MaxRuns = 100'000;
+    static constexpr int MaxFrames = 100'000;
+    static constexpr int MaxBenchFrames = 1'000'000;
 
     bool headless = false;
     std::uint64_t seed = 1;
@@ -20,6 +24,7 @@ struct GameOptions {
     int frames = 0;       // with --screenshot: frames to render first
     int benchFrames = 0;  // frames to time for --bench-frames
     bool sandbox = false; // the renderer's sandbox scene instead of the table
+    std::string dataPath; // the level data folder, when not the one found beside the executable
     bool help = false;
 };
 

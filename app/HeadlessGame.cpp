@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "bus/GameEventBus.h"
+#include "data/LevelDataGate.h"
 #include "flow/GameFlowController.h"
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
@@ -18,6 +19,7 @@
 #include "TraceWriter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
+#include "core/Files.h"
 #include "core/Format.h"
 #include "core/Log.h"
 #include "core/Random.h"
@@ -108,11 +110,16 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         // The start screen shows in the first frame; then the player clicks its start button (a
         // scene without one starts by itself).
         step();
+        // Data that cannot be played never starts a run; the run stops with the reason.
+        LevelDataGate* gate = eng::FindFirst<LevelDataGate>(true);
+        const LevelDataCheck::Problem* unplayable = gate ? gate->Problem() : nullptr;
+        if (unplayable) summary.note = unplayable->message;
         const eng::GameObject* startButton = PlayerHands::FindButtonObject(StartButtonPath);
-        const HandsResult started =
-            startButton && startButton->ActiveInHierarchy() ? hands.ClickButton(StartButtonPath) : HandsResult{};
+        const HandsResult started = unplayable || !startButton || !startButton->ActiveInHierarchy()
+                                        ? HandsResult{}
+                                        : hands.ClickButton(StartButtonPath);
         if (!started.Done()) summary.note = "the game could not be started: " + started.refusal;
-        while (started.Done() && !seat.ended && !engine.IsQuitRequested()) {
+        while (!unplayable && started.Done() && !seat.ended && !engine.IsQuitRequested()) {
             const double now = engine.GetTime().time;
             if (now > MaxRunSeconds) {
                 summary.note = "the run took longer than its bound";
@@ -133,7 +140,10 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                     continue;
                 }
                 idling = false;
-                if (next >= script->size()) break;
+                if (next >= script->size()) {
+                    summary.scriptEnded = true;
+                    break;
+                }
                 const PlayCommand& command = (*script)[next++];
                 switch (command.kind) {
                     case PlayCommand::Kind::Wait: waitUntil = now + command.seconds; break;
@@ -178,22 +188,35 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
 namespace {
 
 std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read '" + path + "': " + std::strerror(errno);
+    std::string text, reason;
+    if (!eng::Files::TryRead(path, text, reason)) {
+        error = "cannot read '" + path + "': " + reason;
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return text;
 }
 
-bool WriteStats(const std::string& path, const std::string& json) {
+// Flushes and closes `file`; false with the reason when any write or the close failed.
+bool FinishFile(std::FILE* file, std::string& reason) {
+    const bool writeFailed = std::ferror(file) != 0;
+    errno = 0;
+    const bool flushed = std::fflush(file) == 0;
+    int error = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (error == 0) error = errno;
+    if (!writeFailed && flushed && closed) return true;
+    reason = error != 0 ? std::strerror(error) : "a write failed";
+    return false;
+}
+
+bool WriteStats(const std::string& path, const std::string& json, std::string& reason) {
     std::FILE* file = std::fopen(path.c_str(), "w");
-    const bool written = file && std::fprintf(file, "%s\n", json.c_str()) > 0;
-    const bool closed = file && std::fclose(file) == 0;
-    if (!written || !closed) std::fprintf(stderr, "shellgame: cannot write the stats '%s': %s\n", path.c_str(), std::strerror(errno));
-    return written && closed;
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::fprintf(file, "%s\n", json.c_str());
+    return FinishFile(file, reason);
 }
 
 }  // namespace
@@ -220,6 +243,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
     }
 
     BalanceTable table;
+    bool anyRunStuck = false;
     for (int i = 0; i < options.runs; ++i) {
         const RunSummary run =
             game.Play(options.seed + static_cast<std::uint64_t>(i), script ? &*script : nullptr, options.autoplay, trace);
@@ -230,13 +254,26 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
             return 2;
         }
         table.Add(run);
+        // A script may end before the run does; any other stop is a run that could not finish.
+        if (run.result == "stopped" && !run.scriptEnded) {
+            anyRunStuck = true;
+            std::fprintf(stderr, "shellgame: the run with seed %llu stopped without ending: %s\n",
+                         static_cast<unsigned long long>(run.seed), run.note.c_str());
+        }
     }
-    if (trace) std::fclose(trace);
     // The totals: one JSON line after the runs' own, and the same as a table for people.
     if (options.runs > 1) {
         std::printf("%s\n", table.ToJson().c_str());
         std::fputs(table.ToText().c_str(), stderr);
     }
-    if (!options.statsPath.empty() && !WriteStats(options.statsPath, table.ToJson())) return 2;
-    return 0;
+    std::string reason;
+    if (trace && !FinishFile(trace, reason)) {
+        std::fprintf(stderr, "shellgame: cannot write the trace '%s': %s\n", options.tracePath.c_str(), reason.c_str());
+        return 1;
+    }
+    if (!options.statsPath.empty() && !WriteStats(options.statsPath, table.ToJson(), reason)) {
+        std::fprintf(stderr, "shellgame: cannot write the stats '%s': %s\n", options.statsPath.c_str(), reason.c_str());
+        return 1;
+    }
+    return anyRunStuck ? 1 : 0;
 }

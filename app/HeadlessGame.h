@@ -20,6 +20,7 @@ struct RunSummary {
     std::uint64_t seed = 0;
     std::string note;  // why a run stopped, when it did
     int refusedLine = 0;  // the script line of a refused command
+    bool scriptEnded = false;  // stopped because the script had no more commands
     RunRecord record;     // what the bus told about the run, for the balance table
 
     std::string ToJson() const;

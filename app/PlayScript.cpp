@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "core/Format.h"
+#include "core/Text.h"
 
 const std::vector<PlayCommandSpec>& PlayCommandSpecs() {
     using K = PlayCommand::Kind;
@@ -32,11 +33,16 @@ const char* ToString(PlayCommand::Kind kind) {
 std::string PlayCommand::Text() const {
     std::string text = ToString(kind);
     if (kind == Kind::Wait) text += " " + eng::ToText(seconds);
-    if (!name.empty()) text += " " + name;
+    if (!name.empty()) text += " " + eng::PrintablePrefix(name, 40);
     return text;
 }
 
 namespace {
+
+constexpr double MaxWaitSeconds = 1000000.0;
+
+// A word of the script as an error message quotes it: cut short, control bytes escaped.
+std::string Shown(const std::string& word) { return eng::PrintablePrefix(word, 40); }
 
 const PlayCommandSpec* FindSpec(const std::string& word) {
     for (const PlayCommandSpec& spec : PlayCommandSpecs())
@@ -62,19 +68,20 @@ bool ReadArgument(const PlayCommandSpec& spec, const std::vector<std::string>& p
     switch (spec.argument) {
         case PlayCommand::Argument::None:
             if (parts.size() > 1) {
-                error = where + ": unexpected '" + parts[1] + "' after '" + word + "'";
+                error = where + ": unexpected '" + Shown(parts[1]) + "' after '" + word + "'";
                 return false;
             }
             return true;
         case PlayCommand::Argument::Seconds: {
             char* end = nullptr;
             const double seconds = parts.size() > 1 ? std::strtod(parts[1].c_str(), &end) : 0.0;
-            if (parts.size() < 2 || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0) {
-                error = where + ": '" + word + "' needs a number of seconds of zero or more";
+            // Bounded so that it fits the float it becomes (a run is cut after a few hours anyway).
+            if (parts.size() < 2 || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0 || seconds > MaxWaitSeconds) {
+                error = where + ": '" + word + "' needs a number of seconds from 0 to " + std::to_string(static_cast<int>(MaxWaitSeconds));
                 return false;
             }
             if (parts.size() > 2) {
-                error = where + ": unexpected '" + parts[2] + "' after '" + word + "'";
+                error = where + ": unexpected '" + Shown(parts[2]) + "' after '" + word + "'";
                 return false;
             }
             command.seconds = static_cast<float>(seconds);
@@ -109,7 +116,7 @@ std::optional<std::vector<PlayCommand>> ParsePlayScript(const std::string& text,
         const std::string where = name + ":" + std::to_string(number);
         const PlayCommandSpec* spec = FindSpec(parts[0]);
         if (!spec) {
-            error = where + ": unknown command '" + parts[0] + "' (expected " + KnownWords() + ")";
+            error = where + ": unknown command '" + Shown(parts[0]) + "' (expected " + KnownWords() + ")";
             return std::nullopt;
         }
         PlayCommand command{spec->kind, 0.0f, {}, number};

@@ -1,5 +1,6 @@
 #include "TableScene.h"
 #include "TableSceneParts.h"
+#include "TableSceneLevelDataGate.h"
 
 #include <string>
 
@@ -461,6 +462,7 @@ void Build() {
     eng::GameObject* panel = eng::Instantiate(*GameContent::CreateInteractionPanelTemplate());
     camera->GetComponent<InspectableItemHoverInteractor>()->interactionUI = panel->GetComponentInChildren<InteractionUIController>(true);
     const ScreenPanels panels = BuildScreenPanels();
+    BuildLevelDataGate(*panels.startScreen, *bullets);
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
     BuildFlow(*shotGun, *camera, panels, seat->GetTransform());

@@ -126,6 +126,8 @@ int main() {
     auto* game = theGame = new WebGame();
     DataFiles::SetDirectory("/Assets/Data");
     eng::TextSystem::Get().fontPath = "/fonts/game.ttf";
+    // A phone's finger taps to point and drags to look; the scene sets its controls by this.
+    eng::Screen::State().touch = EM_ASM_INT({ return matchMedia("(pointer: coarse)").matches ? 1 : 0; }) != 0;
     TableScene::Register(game->engine);
     FitCanvas();
     std::string error;

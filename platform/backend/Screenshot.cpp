@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "backend/Gl.h"
+#include "core/Files.h"
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_STATIC
 #include <stb/stb_image_write.h>
@@ -44,10 +45,26 @@ std::vector<std::uint8_t> ReadFramebuffer(int width, int height) {
     return pixels;
 }
 
+std::string EncodePng(int width, int height, const std::vector<std::uint8_t>& pixels) {
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+    };
+    if (!stbi_write_png_to_func(append, &png, width, height, 4, pixels.data(), width * 4)) png.clear();
+    return png;
+}
+
 bool SaveScreenshot(const std::string& path, int width, int height, std::string& error) {
     const std::vector<std::uint8_t> pixels = ReadFramebuffer(width, height);
-    if (pixels.empty() || !stbi_write_png(path.c_str(), width, height, 4, pixels.data(), width * 4)) {
-        error = "cannot write the screenshot '" + path + "'";
+    const std::string png = pixels.empty() ? std::string() : EncodePng(width, height, pixels);
+    if (png.empty()) {
+        error = "cannot write the screenshot '" + path + "': the frame could not be read or encoded";
+        return false;
+    }
+    // The encoder's own file writing ignores a full disk; ours checks every write and the close.
+    std::string reason;
+    if (!Files::TryWrite(path, png, reason)) {
+        error = "cannot write the screenshot '" + path + "': " + reason;
         return false;
     }
     return true;

@@ -38,6 +38,7 @@ struct ScreenState {
     int width = 1920;
     int height = 1080;
     float dpi = 96.0f;
+    bool touch = false;  // the pointer is a finger (a phone's browser): taps point, drags look
     // Orientation lock, honoured by platforms that rotate.
     bool autorotateToPortrait = true;
     bool autorotateToPortraitUpsideDown = true;

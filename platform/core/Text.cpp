@@ -86,4 +86,42 @@ std::string_view Utf16Prefix(std::string_view text, std::size_t units) {
     return text.substr(0, i);
 }
 
+namespace {
+
+void AppendEscapedByte(std::string& out, unsigned char byte) {
+    static constexpr char Digits[] = "0123456789abcdef";
+    switch (byte) {
+        case '\n': out += "\\n"; return;
+        case '\r': out += "\\r"; return;
+        case '\t': out += "\\t"; return;
+        case '\\': out += "\\\\"; return;
+        default: break;
+    }
+    out += "\\x";
+    out += Digits[byte >> 4];
+    out += Digits[byte & 0x0F];
+}
+
+}  // namespace
+
+std::string PrintablePrefix(std::string_view text, std::size_t maxCodePoints) {
+    std::string out;
+    std::size_t shown = 0, i = 0;
+    for (; i < text.size() && shown < maxCodePoints; ++shown) {
+        const std::size_t start = i;
+        const char32_t codePoint = DecodeUtf8(text, i);
+        const bool malformed = codePoint == 0xFFFD && text.substr(start, i - start) != "\xEF\xBF\xBD";
+        if (malformed) {
+            i = start + 1;  // escape the bad byte alone; what follows may be fine
+            AppendEscapedByte(out, static_cast<unsigned char>(text[start]));
+        } else if (codePoint < 0x20 || codePoint == 0x7F || codePoint == '\\') {
+            AppendEscapedByte(out, static_cast<unsigned char>(codePoint));
+        } else {
+            out.append(text.substr(start, i - start));
+        }
+    }
+    if (i < text.size()) out += "...";
+    return out;
+}
+
 }  // namespace eng

@@ -18,5 +18,8 @@ bool IsNullOrWhiteSpace(std::string_view text);
 std::size_t Utf16Length(std::string_view text);
 // The longest prefix that is at most `units` UTF-16 code units long, cut between code points.
 std::string_view Utf16Prefix(std::string_view text, std::size_t units);
+// `text` made safe for a log line: at most `maxCodePoints` code points, then "..."; control
+// characters, backslashes and malformed bytes written as escapes ("\n", "\\", "\x00").
+std::string PrintablePrefix(std::string_view text, std::size_t maxCodePoints = 40);
 
 }  // namespace eng

@@ -24,6 +24,14 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     auto shot = Parse({"--screenshot", "a.png", "--frames", "30"}, error);
     ASSERT_TRUE(shot) << error;
     EXPECT_EQ(shot->frames, 30);
+    auto largest = Parse({"--headless", "--seed", "18446744073709551615", "--runs", "100000", "--data", "d"}, error);
+    ASSERT_TRUE(largest) << error;
+    EXPECT_EQ(largest->seed, 18446744073709551615u);
+    EXPECT_EQ(largest->runs, 100000);
+    EXPECT_EQ(largest->dataPath, "d");
+    auto bench = Parse({"--bench-frames", "1000000"}, error);
+    ASSERT_TRUE(bench) << error;
+    EXPECT_EQ(bench->benchFrames, 1000000);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithASentence) {
@@ -34,9 +42,9 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
     const Case cases[] = {
         {{"--speed"}, "unknown option '--speed'"},
         {{"--headless", "--seed"}, "option --seed needs a value"},
-        {{"--headless", "--seed", "-3"}, "option --seed needs a whole number of at least 0, not '-3'"},
-        {{"--headless", "--runs", "0"}, "option --runs needs a whole number of at least 1, not '0'"},
-        {{"--headless", "--runs", "2x"}, "option --runs needs a whole number of at least 1, not '2x'"},
+        {{"--headless", "--seed", "-3"}, "option --seed needs a whole number from 0 to 18446744073709551615, not '-3'"},
+        {{"--headless", "--runs", "0"}, "option --runs needs a whole number from 1 to 100000, not '0'"},
+        {{"--headless", "--runs", "2x"}, "option --runs needs a whole number from 1 to 100000, not '2x'"},
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
@@ -46,6 +54,31 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
         {{"--headless", "--runs", "3", "--trace", "t"}, "--trace records one run; it cannot be combined with --runs"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(Parse(c.args, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+TEST(CommandLine, NumbersOutsideTheirRangeAreRefusedNotWrapped) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* error;
+    };
+    const Case cases[] = {
+        {{"--headless", "--runs", "2147483648"}, "option --runs needs a whole number from 1 to 100000, not '2147483648'"},
+        {{"--headless", "--runs", "100001"}, "option --runs needs a whole number from 1 to 100000, not '100001'"},
+        {{"--headless", "--runs", "+5"}, "option --runs needs a whole number from 1 to 100000, not '+5'"},
+        {{"--headless", "--runs", " 5"}, "option --runs needs a whole number from 1 to 100000, not ' 5'"},
+        {{"--bench-frames", "2147483648"}, "option --bench-frames needs a whole number from 1 to 1000000, not '2147483648'"},
+        {{"--bench-frames", "99999999999999999999999"},
+         "option --bench-frames needs a whole number from 1 to 1000000, not '99999999999999999999999'"},
+        {{"--screenshot", "a.png", "--frames", "4294967297"}, "option --frames needs a whole number from 1 to 100000, not '4294967297'"},
+        {{"--headless", "--seed", "18446744073709551616"},
+         "option --seed needs a whole number from 0 to 18446744073709551615, not '18446744073709551616'"},
+        {{"--headless", "--seed", "1e3"}, "option --seed needs a whole number from 0 to 18446744073709551615, not '1e3'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -93,9 +126,10 @@ TEST(PlayScript, NamesTheBadLine) {
         {"buy\n", "s.txt:1: 'buy' needs the name of a thing on the table"},
         {"focus\n", "s.txt:1: 'focus' needs the name of a thing on the table"},
         {"refresh-shop now\n", "s.txt:1: unexpected 'now' after 'refresh-shop'"},
-        {"wait\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
-        {"wait soon\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
-        {"wait -1\n", "s.txt:1: 'wait' needs a number of seconds of zero or more"},
+        {"wait\n", "s.txt:1: 'wait' needs a number of seconds from 0 to 1000000"},
+        {"wait soon\n", "s.txt:1: 'wait' needs a number of seconds from 0 to 1000000"},
+        {"wait -1\n", "s.txt:1: 'wait' needs a number of seconds from 0 to 1000000"},
+        {"wait 1e60\n", "s.txt:1: 'wait' needs a number of seconds from 0 to 1000000"},  // more than a float holds
         {"\n\nreload now\n", "s.txt:3: unexpected 'now' after 'reload'"},
         {"wait 1 2\n", "s.txt:1: unexpected '2' after 'wait'"},
     };
@@ -111,4 +145,26 @@ TEST(TraceWriter, PutsFrameTimeAndTypeBeforeTheFields) {
               R"({"frame":12,"time":0.2,"type":"PlayerInputLockChangedEvent","Locked":true})");
     EXPECT_EQ(TraceWriter::Line(0, 0.0, "GameFlowStartedEvent", ""), R"({"frame":0,"time":0,"type":"GameFlowStartedEvent"})");
     EXPECT_EQ(TraceWriter::Line(1, 1.0 / 60.0, "X", ""), R"({"frame":1,"time":0.016667,"type":"X"})");
+}
+
+TEST(PlayScript, QuotesBadWordsShortAndEscaped) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string error;
+    };
+    const std::string expected = " (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, wait or idle)";
+    const Case cases[] = {
+        {"a NUL inside a word", std::string("rel\0oad\n", 8), "s.txt:1: unknown command 'rel\\x00oad'" + expected},
+        {"raw bytes", "\xff\xfe\x1b[31m\n", "s.txt:1: unknown command '\\xff\\xfe\\x1b[31m'" + expected},
+        {"a 10 MB word", std::string(10'000'000, 'z') + "\n", "s.txt:1: unknown command '" + std::string(40, 'z') + "...'" + expected},
+        {"a 10 MB word after a command", "idle " + std::string(10'000'000, 'z') + "\n",
+         "s.txt:1: unexpected '" + std::string(40, 'z') + "...' after 'idle'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(ParsePlayScript(c.text, "s.txt", error));
+        EXPECT_EQ(error, c.error);
+    }
 }

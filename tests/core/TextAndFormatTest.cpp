@@ -43,6 +43,32 @@ TEST(Text, CountsUtf16UnitsAndWhiteSpace) {
     EXPECT_EQ(i, broken.size());
 }
 
+TEST(Text, PrintablePrefixEscapesAndCuts) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t max;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"plain", "LiveShell", 40, "LiveShell"},
+        {"Chinese kept whole", "守门人", 40, "守门人"},
+        {"cut after the limit", "abcdefgh", 5, "abcde..."},
+        {"exactly the limit", "abcde", 5, "abcde"},
+        {"a NUL does not end it", std::string("re\0load", 7), 40, "re\\x00load"},
+        {"control characters", "a\nb\tc\rd\x1b", 40, "a\\nb\\tc\\rd\\x1b"},
+        {"backslash", "a\\b", 40, "a\\\\b"},
+        {"malformed bytes", "\xff\xfe" "ok", 40, "\\xff\\xfeok"},
+        {"a cut-short sequence", "ab\xE4\xB8", 40, "ab\\xe4\\xb8"},
+        {"cut counts code points", "新的一轮开始", 4, "新的一轮..."},
+        {"a huge text", std::string(10'000'000, 'x'), 40, std::string(40, 'x') + "..."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(PrintablePrefix(c.text, c.max), c.shown);
+    }
+}
+
 TEST(Random, IsReproducibleFromItsSeed) {
     Random a(42), b(42), c(43);
     bool differs = false;

@@ -64,6 +64,21 @@ protected:
         eng::CreateTemplate("LiveShell");
         eng::CreateTemplate("BlankShell");
     }
+
+    // One parse of a shell file: its warnings, then what was kept.
+    struct ShellCase {
+        const char* what;
+        std::string json;
+        Lines warnings;
+        std::string summary;
+    };
+    void Expect(const ShellCase& c) {
+        SCOPED_TRACE(c.what);
+        log.Clear();
+        auto config = LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
+        EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
+        EXPECT_EQ(Summary(*config), c.summary);
+    }
 };
 
 // Points the data directory at a fresh folder for one test.
@@ -108,18 +123,12 @@ TEST_F(LevelDataLoaderTest, ReadsTheShellSetsOfEveryLevel) {
 }
 
 TEST_F(LevelDataLoaderTest, EachBrokenShellEntryIsReportedOnceAndTheRestIsUsed) {
-    struct Case {
-        const char* what;
-        std::string json;
-        Lines warnings;
-        std::string summary;
-    };
     const std::string set0 = "levelBulletCombinations[0]";
     const std::string combination0 = set0 + ".bulletCombinations[0]";
     const std::string nothing = "nothing is loaded from it";
     const std::string setSkipped = "the set is skipped";
     const std::string entrySkipped = "the entry is skipped";
-    const Case cases[] = {
+    const ShellCase cases[] = {
         {"malformed JSON", R"({"levelBulletCombinations": [)",
          {"Level data file 'Shells.json' is not valid JSON (parse error at line 1, column 30: syntax error while parsing value - "
           "unexpected end of input; expected '[', '{', or a literal); nothing is loaded from it."},
@@ -164,7 +173,7 @@ TEST_F(LevelDataLoaderTest, EachBrokenShellEntryIsReportedOnceAndTheRestIsUsed) 
         {"count of the wrong type", WithEntry(R"({"bulletTemplate": "LiveShell", "count": "two"})"),
          {Warning(EntryPath, "'count' must be a whole number, found \"two\"", entrySkipped)}, EntrySkippedSummary},
         {"count out of range", WithEntry(R"({"bulletTemplate": "LiveShell", "count": 3000000000})"),
-         {Warning(EntryPath, "'count' is out of range, found 3000000000", entrySkipped)}, EntrySkippedSummary},
+         {Warning(EntryPath, "'count' must be at most 16, found 3000000000", entrySkipped)}, EntrySkippedSummary},
         {"unknown shell kind", WithEntry(R"({"bulletTemplate": "LiveShell", "shellKind": "Lve"})"),
          {Warning(EntryPath, "unknown shell kind \"Lve\" (expected Live, Blank, EmpoweredLive, Healing or Electric)",
                   entrySkipped)},
@@ -177,12 +186,104 @@ TEST_F(LevelDataLoaderTest, EachBrokenShellEntryIsReportedOnceAndTheRestIsUsed) 
          {Warning(EntryPath, "'count' must be a whole number, found [1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,...", entrySkipped)},
          EntrySkippedSummary},
     };
+    for (const ShellCase& c : cases) Expect(c);
+}
+
+TEST_F(LevelDataLoaderTest, ShellCountsStayWithinWhatABoxAndAGunHold) {
+    struct Case {
+        const char* what;
+        std::string entries;  // of level 1's only combination
+        Lines warnings;
+        std::string summary;
+    };
+    const std::string skipped = "the entry is skipped";
+    const auto entry = [](int index) {
+        return "levelBulletCombinations[0].bulletCombinations[0].bulletEntries[" + std::to_string(index) + "]";
+    };
+    const Case cases[] = {
+        {"the largest int", R"({"bulletTemplate": "LiveShell", "count": 2147483647})",
+         {Warning(entry(0), "'count' must be at most 16, found 2147483647", skipped)}, "1{One[]}"},
+        {"one more than a box", R"({"bulletTemplate": "LiveShell", "count": 17})",
+         {Warning(entry(0), "'count' must be at most 16, found 17", skipped)}, "1{One[]}"},
+        {"a full box", R"({"bulletTemplate": "LiveShell", "count": 10}, {"bulletTemplate": "BlankShell", "count": 6})", {},
+         "1{One[LiveShell Live x10, BlankShell Live x6]}"},
+        {"entries that add up to too many",
+         R"({"bulletTemplate": "LiveShell", "count": 10}, {"bulletTemplate": "BlankShell", "count": 16}, {"bulletTemplate": "BlankShell", "count": 6})",
+         {Warning(entry(1), "'count' 16 brings the combination to 26 shells, more than the 16 a box holds", skipped)},
+         "1{One[LiveShell Live x10, BlankShell Live x6]}"},
+        {"a skipped entry adds nothing",
+         R"({"bulletTemplate": "Nope", "count": 16}, {"bulletTemplate": "LiveShell", "count": 16})",
+         {Warning(entry(0), "unknown shell template \"Nope\"", skipped)}, "1{One[LiveShell Live x16]}"},
+    };
+    for (const Case& c : cases)
+        Expect({c.what, Doc(R"({"level": 1, "bulletCombinations": [{"name": "One", "bulletEntries": [)" + c.entries + "]}]}"),
+                c.warnings, c.summary});
+}
+
+TEST_F(LevelDataLoaderTest, DeepNestingIsRefusedWithAWarningInsteadOfACrash) {
+    const auto nested = [](std::size_t depth, const char* open, const char* close) {
+        std::string text;
+        text.reserve(depth * 2);
+        for (std::size_t i = 0; i < depth; ++i) text += open;
+        for (std::size_t i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const ShellCase cases[] = {
+        {"an array 100,000 deep as a count", WithEntry(R"({"bulletTemplate": "LiveShell", "count": )" + nested(100000, "[", "]") + "}"),
+         {"Level data file 'Shells.json' nests lists and objects more than 32 deep (line 1, column 166); nothing is loaded from it."}, ""},
+        {"objects 100,000 deep", nested(100000, R"({"a":)", "}"),
+         {"Level data file 'Shells.json' nests lists and objects more than 32 deep (line 1, column 161); nothing is loaded from it."}, ""},
+        {"unclosed brackets 100,000 deep", std::string(100000, '['),
+         {"Level data file 'Shells.json' nests lists and objects more than 32 deep (line 1, column 33); nothing is loaded from it."}, ""},
+        {"32 deep is still read", WithEntry(R"({"bulletTemplate": "LiveShell", "count": )" + nested(25, "[", "]") + "}"),
+         {Warning(EntryPath, "'count' must be a whole number, found [[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]...", "the entry is skipped")},
+         EntrySkippedSummary},
+        {"brackets inside a text do not count", WithEntry(R"({"bulletTemplate": "LiveShell", "shellKind": ")" + std::string(100000, '[') + R"(\""})"),
+         {Warning(EntryPath, "unknown shell kind \"" + std::string(40, '[') + "...\" (expected Live, Blank, EmpoweredLive, Healing or Electric)",
+                  "the entry is skipped")},
+         EntrySkippedSummary},
+    };
+    for (const ShellCase& c : cases) Expect(c);
+}
+
+TEST_F(LevelDataLoaderTest, WarningsStayShortAndFewWhateverTheFileHolds) {
+    struct Case {
+        const char* what;
+        std::string json;
+        Lines warnings;
+    };
+    const std::string skipped = "the entry is skipped";
+    std::string manyBad = R"({"level": 1, "bulletCombinations": [{"name": "One", "bulletEntries": [1)";
+    manyBad.reserve(4'000'100);
+    for (int i = 1; i < 2'000'000; ++i) manyBad += ",1";
+    manyBad += "]}]}";
+    Lines manyWarnings;
+    for (int i = 0; i < 20; ++i)
+        manyWarnings.push_back(Warning("levelBulletCombinations[0].bulletCombinations[0].bulletEntries[" + std::to_string(i) + "]",
+                                       "must be an object, found 1", skipped));
+    manyWarnings.push_back("Level data file 'Shells.json': 1999980 more problems like these are not shown.");
+    const std::string huge(10'000'000, 'x');
+    const std::string cut = std::string(40, 'x') + "...";
+    const Case cases[] = {
+        {"a 10 MB template name", WithEntry(R"({"bulletTemplate": ")" + huge + R"("})"),
+         {Warning(EntryPath, "unknown shell template \"" + cut + "\"", skipped)}},
+        {"a 10 MB field name", WithEntry(R"({"bulletTemplate": "LiveShell", ")" + huge + R"(": 1})"),
+         {Warning(EntryPath, "unknown field '" + cut + "'", "it is ignored")}},
+        {"a 10 MB value of the wrong type", WithEntry(R"({"bulletTemplate": "LiveShell", "count": ")" + huge + R"("})"),
+         {Warning(EntryPath, "'count' must be a whole number, found \"" + std::string(39, 'x') + "...", skipped)}},
+        {"control characters in a name", WithEntry(R"({"bulletTemplate": "Live\u0000Shell\n\u001b[2J"})"),
+         {Warning(EntryPath, "unknown shell template \"Live\\x00Shell\\n\\x1b[2J\"", skipped)}},
+        {"a DEL in a value of the wrong type", WithEntry("{\"bulletTemplate\": \"LiveShell\", \"count\": \"a\x7f\"}"),
+         {Warning(EntryPath, "'count' must be a whole number, found \"a\\u007f\"", skipped)}},
+        {"a DEL as the whole document", "\"g\x7f{\"",
+         {"Level data file 'Shells.json', top level: must be an object, found \"g\\u007f{\"; nothing is loaded from it."}},
+        {"two million bad entries", Doc(manyBad), manyWarnings},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.Clear();
-        auto config = LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
+        LevelDataLoader::ParseBulletSpawnConfig(c.json, "Shells.json");
         EXPECT_EQ(log.Messages(eng::LogLevel::Warning), c.warnings);
-        EXPECT_EQ(Summary(*config), c.summary);
     }
 }
 
@@ -206,6 +307,12 @@ TEST_F(LevelDataLoaderTest, EachBrokenRewardEntryIsReportedOnceAndTheRestIsUsed)
         {"level missing", R"({"levelRewards": [{"goldReward": 3}, {"level": 2, "goldReward": 4}]})",
          {warning("levelRewards[0]", "'level' is missing", "the entry is skipped")}, "2:4"},
         {"list missing", R"({})", {warning("top level", "'levelRewards' is missing", "nothing is loaded from it")}, ""},
+        {"gold beyond any purse", R"({"levelRewards": [{"level": 1, "goldReward": 2147483647}, {"level": 2, "goldReward": 999}]})",
+         {warning("levelRewards[0]", "'goldReward' must be at most 999, found 2147483647", "the entry is skipped")}, "2:999"},
+        {"gold beyond an int", R"({"levelRewards": [{"level": 1, "goldReward": 9223372036854775808}]})",
+         {warning("levelRewards[0]", "'goldReward' must be at most 999, found 9223372036854775808", "the entry is skipped")}, ""},
+        {"a level beyond any run", R"({"levelRewards": [{"level": 2147483647, "goldReward": 3}, {"level": 1000, "goldReward": 1}]})",
+         {warning("levelRewards[0]", "'level' must be at most 1000, found 2147483647", "the entry is skipped")}, "1000:1"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -230,12 +337,14 @@ TEST_F(LevelDataLoaderTest, FilesAreReadFromTheDataDirectoryAndBecomeEngineAsset
 
 TEST_F(LevelDataLoaderTest, AMissingFileIsReportedOnceAndTheGameStillStarts) {
     DataDirectory data;
+    std::filesystem::create_directory(data.Path() + "/Gone.json");
     LevelBulletSpawnConfig* shells = LevelDataLoader::LoadBulletSpawnConfig("Missing.json");
     LevelRewardConfig* rewards = LevelDataLoader::LoadRewardConfig("Gone.json");
     EXPECT_EQ(log.Messages(eng::LogLevel::Warning),
               (Lines{"Level data file 'Missing.json' cannot be read from \"" + data.Path() +
-                         "/Missing.json\"; nothing is loaded from it.",
-                     "Level data file 'Gone.json' cannot be read from \"" + data.Path() + "/Gone.json\"; nothing is loaded from it."}));
+                         "/Missing.json\" (No such file or directory); nothing is loaded from it.",
+                     "Level data file 'Gone.json' cannot be read from \"" + data.Path() +
+                         "/Gone.json\" (Is a directory); nothing is loaded from it."}));
     ASSERT_NE(shells, nullptr);
     ASSERT_NE(rewards, nullptr);
     EXPECT_TRUE(shells->LevelBulletCombinations().empty());
@@ -244,4 +353,38 @@ TEST_F(LevelDataLoaderTest, AMissingFileIsReportedOnceAndTheGameStillStarts) {
     run->DamageCharacter(GameCharacter::Enemy, 3);
     EXPECT_EQ(run->CurrentLevel(), 2);
     EXPECT_EQ(run->LastVictoryReward().Gold, 0);
+}
+
+TEST(DataFiles, TheDataFolderIsFoundBesideTheExecutable) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(::testing::TempDir()) / "shellgame-find-near";
+    fs::remove_all(root);
+    struct Case {
+        const char* what;
+        std::vector<std::string> folders;  // made under the case's root
+        std::string executable;
+        std::string found;  // relative to the case's root; empty: none
+    };
+    const Case cases[] = {
+        {"an installed tree", {"bin", "share/shellgame/Assets/Data"}, "bin/shellgame", "share/shellgame/Assets/Data"},
+        {"a build tree", {"build/app", "build/Assets/Data"}, "build/app/shellgame", "build/Assets/Data"},
+        {"a test binary one folder deeper", {"build/tests/window", "build/Assets/Data"}, "build/tests/window/tests_window",
+         "build/Assets/Data"},
+        {"beside the executable first", {"game/Assets/Data", "Assets/Data"}, "game/shellgame", "game/Assets/Data"},
+        {"not more than two folders up", {"a/b/c", "Assets/Data"}, "a/b/c/shellgame", ""},
+        {"nothing anywhere", {"bin"}, "bin/shellgame", ""},
+    };
+    int index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path caseRoot = root / std::to_string(index++);
+        for (const std::string& folder : c.folders) fs::create_directories(caseRoot / folder);
+        const std::string found = DataFiles::FindNear((caseRoot / c.executable).string());
+        EXPECT_EQ(found, c.found.empty() ? "" : (caseRoot / c.found).string());
+    }
+    // A file of that name is not the folder.
+    fs::create_directories(root / "file/Assets");
+    std::ofstream((root / "file/Assets/Data").string()) << "not a folder";
+    EXPECT_EQ(DataFiles::FindNear((root / "file/shellgame").string()), "");
+    fs::remove_all(root);
 }

@@ -223,3 +223,35 @@ TEST_F(HeadlessGameTest, ACommandThatCannotBeMadeStopsNamingLineAndCommand) {
     ::testing::internal::GetCapturedStdout();
     EXPECT_NE(::testing::internal::GetCapturedStderr().find(path + ":3: cannot 'buy Nothing': nothing named"), std::string::npos);
 }
+
+TEST_F(HeadlessGameTest, FilesThatCannotBeReadOrWrittenFailTheCommandWithTheReason) {
+    struct Case {
+        const char* what;
+        std::string scriptPath;
+        std::string tracePath;
+        int status;
+        std::string error;
+    };
+    const std::string script = ::testing::TempDir() + "one-reload.txt";
+    std::ofstream(script) << "idle\nreload\n";
+    const Case cases[] = {
+        {"a folder as the script", "/tmp", "", 2, "shellgame: cannot read '/tmp': Is a directory\n"},
+        {"a full disk under the trace", script, "/dev/full", 1,
+         "shellgame: cannot write the trace '/dev/full': No space left on device\n"},
+        {"a folder as the trace", script, "/tmp", 2, "shellgame: cannot write the trace '/tmp': Is a directory\n"},
+        {"a script and a trace that work", script, ::testing::TempDir() + "trace.jsonl", 0, ""},
+    };
+    HeadlessGame game = TableGame();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameOptions options;
+        options.headless = true;
+        options.scriptPath = c.scriptPath;
+        options.tracePath = c.tracePath;
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHeadless(options, game), c.status);
+        ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
+    }
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "EngineTest.h"
 #include "enemy/EnemyTraitController.h"
 #include "EventLog.h"
@@ -170,4 +172,35 @@ TEST_F(RewardsTest, UnknownRewardsDoNothing) {
     run->ApplyRoguelikeReward(static_cast<R>(9));
     EXPECT_TRUE(events.Entries().empty());
     EXPECT_EQ(run->PlayerGold(), 3);
+}
+
+TEST_F(RewardsTest, GoldStopsAtItsBoundInsteadOfWrappingAround) {
+    struct Case {
+        const char* what;
+        int initialGold;
+        int reward;  // paid for level 1; 0 for none
+        R selected;  // applied after the level
+        int gold;
+    };
+    constexpr int Max = GameGlobalManager::MaxPlayerGold;
+    const Case cases[] = {
+        {"a huge reward", 3, INT_MAX, R::AddGold4, Max},
+        {"a reward onto a full purse", Max, 5, R::AddGold4, Max},
+        {"four more at the bound", Max - 2, 0, R::AddGold4, Max},
+        {"an ordinary reward", 3, 4, R::AddGold4, 11},
+        {"a huge starting purse", INT_MAX, 0, R::HealPlayer2, Max},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameGlobalManager* run = CreateRunState([&](GameGlobalManager& m) {
+            m.initialPlayerGold = c.initialGold;
+            if (c.reward > 0) m.levelRewardConfig = Rewards({{1, c.reward}});
+        });
+        Step();
+        run->DamageCharacter(GameCharacter::Enemy, 3);
+        Select(c.selected);
+        EXPECT_EQ(run->PlayerGold(), c.gold);
+        eng::Destroy(&run->GetGameObject());  // the next case brings its own run
+        Step();
+    }
 }

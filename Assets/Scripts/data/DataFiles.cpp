@@ -1,17 +1,36 @@
 #include "data/DataFiles.h"
 
-#include <fstream>
-#include <sstream>
+#include <filesystem>
+#include <system_error>
 
-#ifndef SHELLGAME_DATA_DIR
-#define SHELLGAME_DATA_DIR "Data"
-#endif
+#include "core/Files.h"
+#include "core/Log.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* FallbackDirectory = "Assets/Data";
+
+std::string RunningExecutable() {
+    std::error_code error;
+    const fs::path path = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}
+
+std::string FindBesideRunningExecutable() {
+    const std::string executable = RunningExecutable();
+    const std::string found = executable.empty() ? std::string() : DataFiles::FindNear(executable);
+    if (found.empty() && !executable.empty())
+        eng::Log::Warning("No data folder Assets/Data was found beside '" + executable + "'; the working folder's is used.");
+    return found.empty() ? FallbackDirectory : found;
+}
+
 std::string& DirectoryStorage() {
-    static std::string directory = SHELLGAME_DATA_DIR;
+    static std::string directory = FindBesideRunningExecutable();
     return directory;
 }
+
 }  // namespace
 
 const std::string& DataFiles::Directory() { return DirectoryStorage(); }
@@ -24,12 +43,23 @@ std::string DataFiles::PathOf(std::string_view fileName) {
     return directory + (directory.back() == '/' ? "" : "/") + std::string(fileName);
 }
 
-bool DataFiles::TryRead(std::string_view fileName, std::string& text) {
-    std::ifstream file(PathOf(fileName), std::ios::binary);
-    if (!file) return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) return false;
-    text = contents.str();
-    return true;
+bool DataFiles::TryRead(std::string_view fileName, std::string& text, std::string* error) {
+    std::string reason;
+    if (eng::Files::TryRead(PathOf(fileName), text, reason)) return true;
+    if (error) *error = reason;
+    return false;
+}
+
+std::string DataFiles::FindNear(const std::string& executablePath) {
+    std::error_code error;
+    fs::path folder = fs::path(executablePath).parent_path();
+    for (int up = 0; up < 3; ++up) {
+        for (const char* candidate : {"Assets/Data", "share/shellgame/Assets/Data"}) {
+            const fs::path data = folder / candidate;
+            if (fs::is_directory(data, error)) return data.lexically_normal().string();
+        }
+        if (!folder.has_parent_path() || folder.parent_path() == folder) break;
+        folder = folder.parent_path();
+    }
+    return {};
 }

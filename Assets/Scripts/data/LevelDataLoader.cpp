@@ -1,6 +1,5 @@
 #include "data/LevelDataLoader.h"
 
-#include <climits>
 #include <cstdint>
 #include <initializer_list>
 
@@ -41,11 +40,86 @@ public:
     std::string message;
 };
 
+constexpr std::size_t MaxShown = 40;  // UTF-16 units of a value quoted in a warning
+
+// Writes `value` as compact JSON, but stops soon after `out` holds `limit` bytes: a huge or deeply
+// nested value costs no more than a small one. Each level writes a bracket before going deeper, so
+// the recursion is as shallow as the limit.
+void AppendBounded(const Json& value, std::string& out, std::size_t limit) {
+    if (out.size() > limit) return;
+    if (value.is_string()) {
+        const std::string& text = value.get_ref<const std::string&>();
+        const std::string_view shown = eng::Utf16Prefix(text, MaxShown + 1);
+        out += Json(std::string(shown)).dump(-1, ' ', false, Json::error_handler_t::replace);
+        if (shown.size() < text.size()) out.pop_back();  // no closing quote: the text goes on
+        return;
+    }
+    if (!value.is_structured()) {
+        out += value.dump();
+        return;
+    }
+    const bool object = value.is_object();
+    out += object ? '{' : '[';
+    bool first = true;
+    for (auto it = value.begin(); it != value.end() && out.size() <= limit; ++it) {
+        if (!first) out += ',';
+        first = false;
+        if (object) out += Json(std::string(eng::Utf16Prefix(it.key(), MaxShown + 1))).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+        AppendBounded(*it, out, limit);
+    }
+    out += object ? '}' : ']';
+}
+
 std::string Describe(const Json& value) {
-    constexpr std::size_t MaxShown = 40;
-    const std::string text = value.dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string text;
+    AppendBounded(value, text, 4 * MaxShown);  // 160 bytes are always more than 40 UTF-16 units
+    // JSON lets DEL stand unescaped in a string; a log line should not.
+    for (std::size_t at = text.find('\x7f'); at != std::string::npos; at = text.find('\x7f', at))
+        text.replace(at, 1, "\\u007f");
     const std::string_view shown = eng::Utf16Prefix(text, MaxShown);
     return shown.size() < text.size() ? std::string(shown) + "..." : text;
+}
+
+// A name from the file, cut and escaped for the log.
+std::string Shown(std::string_view text) { return eng::PrintablePrefix(text, MaxShown); }
+
+// Far beyond any run; keeps the level arithmetic of a run away from the int limits.
+constexpr int MaxLevel = 1000;
+
+// Lists and objects nested deeper than this are refused before parsing; the level data needs 7.
+constexpr int MaxNesting = 32;
+
+// Where the nesting first goes past MaxNesting, or npos. Brackets inside strings do not count.
+std::size_t FindTooDeepNesting(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MaxNesting) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return eng::Format("line {0}, column {1}", line, column);
 }
 
 std::string Quoted(const char* key) { return std::string("'") + key + "'"; }
@@ -54,19 +128,31 @@ std::string Quoted(const char* key) { return std::string("'") + key + "'"; }
 class Reader {
 public:
     explicit Reader(const std::string& fileName) : fileName_(fileName) {}
+    // The problems past the first few are only counted.
+    ~Reader() {
+        if (warnings_ > MaxWarnings)
+            eng::Log::Warning(eng::Format("Level data file '{0}': {1} more problems like these are not shown.", fileName_,
+                                          warnings_ - MaxWarnings));
+    }
 
     void Warn(const std::string& path, const std::string& problem, const char* consequence) const {
+        if (++warnings_ > MaxWarnings) return;
         eng::Log::Warning(eng::Format("Level data file '{0}', {1}: {2}; {3}.", fileName_, path, problem, consequence));
     }
 
     // The list `listName` of the top-level object, or null (warned).
     const Json* OpenList(std::string_view text, const char* listName, Json& document) const {
+        if (const std::size_t tooDeep = FindTooDeepNesting(text); tooDeep != std::string_view::npos) {
+            eng::Log::Warning(eng::Format("Level data file '{0}' nests lists and objects more than {1} deep ({2}); nothing is loaded from it.",
+                                          fileName_, MaxNesting, LineAndColumn(text, tooDeep)));
+            return nullptr;
+        }
         document = Json::parse(text, nullptr, false);
         if (document.is_discarded()) {
             ParseErrorCatcher catcher;
             Json::sax_parse(text, &catcher);
             eng::Log::Warning(eng::Format("Level data file '{0}' is not valid JSON ({1}); nothing is loaded from it.", fileName_,
-                                          catcher.message));
+                                          eng::PrintablePrefix(catcher.message, 160)));
             return nullptr;
         }
         if (!ExpectObject(document, "top level", "nothing is loaded from it")) return nullptr;
@@ -93,13 +179,13 @@ public:
         for (auto it = record.begin(); it != record.end(); ++it) {
             bool isKnown = false;
             for (const char* name : known) isKnown = isKnown || it.key() == name;
-            if (!isKnown) Warn(path, "unknown field '" + it.key() + "'", "it is ignored");
+            if (!isKnown) Warn(path, "unknown field '" + Shown(it.key()) + "'", "it is ignored");
         }
     }
 
     // Optional whole number: `value` keeps its default when the field is absent; false (warned)
-    // when the field is of another type, out of range or below `minimum`.
-    bool ReadInt(const Json& record, const char* key, const std::string& path, int minimum, const char* consequence,
+    // when the field is of another type or outside minimum..maximum.
+    bool ReadInt(const Json& record, const char* key, const std::string& path, int minimum, int maximum, const char* consequence,
                  int& value, bool required = false) const {
         auto field = record.find(key);
         if (field == record.end()) {
@@ -110,19 +196,18 @@ public:
             Warn(path, Quoted(key) + " must be a whole number, found " + Describe(*field), consequence);
             return false;
         }
-        const bool inRange = field->is_number_unsigned() ? field->get<std::uint64_t>() <= static_cast<std::uint64_t>(INT_MAX)
-                                                         : field->get<std::int64_t>() >= INT_MIN && field->get<std::int64_t>() <= INT_MAX;
-        if (!inRange) {
-            Warn(path, Quoted(key) + " is out of range, found " + Describe(*field), consequence);
+        const bool tooBig = field->is_number_unsigned() ? field->get<std::uint64_t>() > static_cast<std::uint64_t>(maximum)
+                                                        : field->get<std::int64_t>() > maximum;
+        if (tooBig) {
+            Warn(path, Quoted(key) + eng::Format(" must be at most {0}, found ", maximum) + Describe(*field), consequence);
             return false;
         }
-        const int number = field->get<int>();
-        if (number < minimum) {
+        if (field->get<std::int64_t>() < minimum) {  // fits now: at most `maximum`
             const std::string rule = minimum == 0 ? " must not be negative" : eng::Format(" must be {0} or more", minimum);
             Warn(path, Quoted(key) + rule + ", found " + Describe(*field), consequence);
             return false;
         }
-        value = number;
+        value = field->get<int>();
         return true;
     }
 
@@ -156,7 +241,9 @@ public:
     }
 
 private:
+    static constexpr int MaxWarnings = 20;
     const std::string& fileName_;
+    mutable int warnings_ = 0;
 };
 
 std::string Indexed(const std::string& path, const char* list, std::size_t index) {
@@ -191,14 +278,14 @@ bool ReadBulletEntry(const Reader& reader, const Json& record, const std::string
     std::string kindName = ToString(entry.shellKind);
     if (!reader.ReadText(record, "bulletTemplate", path, skipped, templateName, true)) return false;
     if (!reader.ReadText(record, "shellKind", path, skipped, kindName)) return false;
-    if (!reader.ReadInt(record, "count", path, 0, skipped, entry.count)) return false;
+    if (!reader.ReadInt(record, "count", path, 0, BulletSpawnCombination::MaxShellCount, skipped, entry.count)) return false;
     entry.bulletTemplate = eng::FindTemplate(templateName);
     if (!entry.bulletTemplate) {
-        reader.Warn(path, "unknown shell template \"" + templateName + "\"", skipped);
+        reader.Warn(path, "unknown shell template \"" + Shown(templateName) + "\"", skipped);
         return false;
     }
     if (!TryParseShellKind(kindName, entry.shellKind)) {
-        reader.Warn(path, "unknown shell kind \"" + kindName + "\" (expected Live, Blank, EmpoweredLive, Healing or Electric)",
+        reader.Warn(path, "unknown shell kind \"" + Shown(kindName) + "\" (expected Live, Blank, EmpoweredLive, Healing or Electric)",
                     skipped);
         return false;
     }
@@ -212,7 +299,22 @@ bool ReadCombination(const Reader& reader, const Json& record, const std::string
     const Json* entries = nullptr;
     if (!reader.ReadText(record, "name", path, skipped, combination.name)) return false;
     if (!reader.ReadList(record, "bulletEntries", path, skipped, entries)) return false;
-    if (entries) ReadEach(reader, *entries, path, "bulletEntries", ReadBulletEntry, combination.bulletEntries);
+    if (!entries) return true;
+    // The entries together must still fit one box and one gun.
+    int total = 0;
+    for (std::size_t i = 0; i < entries->size(); ++i) {
+        const std::string entryPath = Indexed(path, "bulletEntries", i);
+        BulletSpawnEntry entry;
+        if (!ReadBulletEntry(reader, (*entries)[i], entryPath, entry)) continue;
+        if (entry.count > BulletSpawnCombination::MaxShellCount - total) {
+            reader.Warn(entryPath, eng::Format("'count' {0} brings the combination to {1} shells, more than the {2} a box holds",
+                                               entry.count, total + entry.count, BulletSpawnCombination::MaxShellCount),
+                        "the entry is skipped");
+            continue;
+        }
+        total += entry.count;
+        combination.bulletEntries.push_back(std::move(entry));
+    }
     return true;
 }
 
@@ -221,7 +323,7 @@ bool ReadCombinationSet(const Reader& reader, const Json& record, const std::str
     if (!reader.ExpectObject(record, path, skipped)) return false;
     reader.WarnUnknownFields(record, path, {"level", "bulletCombinations"});
     const Json* combinations = nullptr;
-    if (!reader.ReadInt(record, "level", path, 1, skipped, set.level, true)) return false;
+    if (!reader.ReadInt(record, "level", path, 1, MaxLevel, skipped, set.level, true)) return false;
     if (!reader.ReadList(record, "bulletCombinations", path, skipped, combinations)) return false;
     if (combinations) ReadEach(reader, *combinations, path, "bulletCombinations", ReadCombination, set.bulletCombinations);
     return true;
@@ -231,14 +333,15 @@ bool ReadRewardEntry(const Reader& reader, const Json& record, const std::string
     constexpr const char* skipped = "the entry is skipped";
     if (!reader.ExpectObject(record, path, skipped)) return false;
     reader.WarnUnknownFields(record, path, {"level", "goldReward"});
-    return reader.ReadInt(record, "level", path, 1, skipped, entry.level, true) &&
-           reader.ReadInt(record, "goldReward", path, 0, skipped, entry.goldReward);
+    return reader.ReadInt(record, "level", path, 1, MaxLevel, skipped, entry.level, true) &&
+           reader.ReadInt(record, "goldReward", path, 0, LevelRewardEntry::MaxGoldReward, skipped, entry.goldReward);
 }
 
 bool ReadFile(const std::string& fileName, std::string& text) {
-    if (DataFiles::TryRead(fileName, text)) return true;
-    eng::Log::Warning(eng::Format("Level data file '{0}' cannot be read from \"{1}\"; nothing is loaded from it.", fileName,
-                                  DataFiles::PathOf(fileName)));
+    std::string reason;
+    if (DataFiles::TryRead(fileName, text, &reason)) return true;
+    eng::Log::Warning(eng::Format("Level data file '{0}' cannot be read from \"{1}\" ({2}); nothing is loaded from it.", fileName,
+                                  DataFiles::PathOf(fileName), reason));
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "camera/LimitedCameraLook.h"
 #include "camera/WASDCameraMovement.h"
 #include "core/Engine.h"
+#include "data/LevelDataGate.h"
 #include "enemy/EnemyAnimationController.h"
 #include "interaction/FocusableObject.h"
 #include "interaction/InteractionUIController.h"
@@ -179,7 +180,7 @@ void GameFlowController::RefreshStartScreenButtons() {
     const bool shown = startGameUIRoot ? startGameUIRoot->ActiveSelf()
                                        : (startGameButton && startGameButton->GetGameObject().ActiveSelf());
     const bool interactable = shown && !startGameFlowRunning && !gameStartedFromStartScreen;
-    if (startGameButton) startGameButton->SetInteractable(interactable);
+    if (startGameButton) startGameButton->SetInteractable(interactable && LevelDataGate::AllowsRunStart());
     if (quitGameButton) quitGameButton->SetInteractable(interactable);
 }
 
@@ -198,7 +199,7 @@ void GameFlowController::StartStartGameFlow() {
 }
 
 void GameFlowController::BeginGameFromStartScreen() {
-    if (gameStartedFromStartScreen || startGameFlowRunning) return;
+    if (gameStartedFromStartScreen || startGameFlowRunning || !LevelDataGate::AllowsRunStart()) return;
     StartRoutine(RunStartGameFlow());
 }
 
@@ -225,6 +226,7 @@ eng::Routine GameFlowController::RunStartGameFlow() {
 // The game routine
 
 void GameFlowController::StartGameFlow(bool stopRunningRoutines) {
+    if (!LevelDataGate::AllowsRunStart()) return;
     const bool interrupted = stopRunningRoutines && IsActionFlowRunning();
     if (stopRunningRoutines) StopAllRoutines();
     if (interrupted) ReleaseTableAfterInterruption();

@@ -32,7 +32,7 @@ void GameGlobalManager::Awake() {
     playerCurrentHealth = std::clamp(playerCurrentHealth, 0, std::max(0, playerMaxHealth));
     if (enemyCurrentHealth <= 0) enemyCurrentHealth = enemyMaxHealth;
     enemyCurrentHealth = std::clamp(enemyCurrentHealth, 0, std::max(0, enemyMaxHealth));
-    playerGold = std::max(0, initialPlayerGold);
+    playerGold = std::clamp(initialPlayerGold, 0, MaxPlayerGold);
 }
 
 void GameGlobalManager::OnEnable() {
@@ -179,11 +179,11 @@ void GameGlobalManager::HandleCharacterDied(const CharacterDiedEvent& event) {
 
 void GameGlobalManager::AddPlayerGold(int amount) {
     if (amount <= 0) return;
-    SetPlayerGold(playerGold + amount);
+    SetPlayerGold(amount > MaxPlayerGold - playerGold ? MaxPlayerGold : playerGold + amount);
 }
 
 void GameGlobalManager::SetPlayerGold(int gold) {
-    const int next = std::max(0, gold);
+    const int next = std::clamp(gold, 0, MaxPlayerGold);
     if (next == playerGold) return;
     const int delta = next - playerGold;
     playerGold = next;
@@ -552,7 +552,7 @@ void GameGlobalManager::HandleRoguelikeRewardSelected(const RoguelikeRewardSelec
 void GameGlobalManager::ApplyRoguelikeReward(RoguelikeRewardId rewardId) {
     switch (rewardId) {
         case RoguelikeRewardId::AddGold4:
-            SetPlayerGold(playerGold + 4);
+            AddPlayerGold(4);
             break;
         case RoguelikeRewardId::HealPlayer2:
             SetCharacterHealth(GameCharacter::Player,

@@ -58,6 +58,8 @@ public:
     static constexpr int MaxEnemyTurnIntentCount = 3;
     static constexpr int DefaultShopSlotCount = 3;
     static constexpr int DefaultInventorySlotCount = 5;
+    // Gold stops here instead of wrapping around, however much a run collects.
+    static constexpr int MaxPlayerGold = 999'999'999;
 
     // Authored settings.
     int playerMaxHealth = 3;

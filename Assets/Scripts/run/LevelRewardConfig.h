@@ -7,6 +7,9 @@
 // The gold paid for winning one level.
 class LevelRewardEntry {
 public:
+    // The level data keeps the gold of one level within this.
+    static constexpr int MaxGoldReward = 999;
+
     int level = 1;
     int goldReward = 3;
 

@@ -19,6 +19,9 @@ public:
 // One possible set of shells for a supply; `name` only appears in the log.
 class BulletSpawnCombination {
 public:
+    // What one ammo box shows in its row and the gun then holds; the level data is kept within it.
+    static constexpr int MaxShellCount = 16;
+
     std::string name;
     std::vector<BulletSpawnEntry> bulletEntries;
 
