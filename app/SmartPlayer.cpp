@@ -32,6 +32,7 @@ struct SmartPlayer::Reading {
     bool currentKnown = false;
     Kind current = Kind::Blank;
     bool enemyShootsItselfFirst = false;
+    bool selfHitDoubled = false;
 };
 
 SmartPlayer::SmartPlayer() {
@@ -61,6 +62,8 @@ PlayCommand SmartPlayer::Choose() {
         table.enemyShootsItselfFirst =
             next >= 0 && next < static_cast<int>(intents.size()) && intents[static_cast<std::size_t>(next)] == EnemyTurnIntent::ShootSelf;
     }
+    if (const EnemyTraitController* enemy = eng::FindFirst<EnemyTraitController>())
+        table.selfHitDoubled = enemy->HasTrait(EnemyTrait::DoubleFaced);
     table.chances = shells.CurrentChances();
     table.damageChance = DamageChance(table.chances);
     table.currentKnown = shells.TryKnown(0, table.current);
@@ -170,8 +173,10 @@ bool SmartPlayer::TryUseBeforeDeciding(const Reading& table, PlayCommand& comman
 
 bool SmartPlayer::ShouldShootEnemy(const Reading& table) const {
     if (table.currentKnown) return Damages(table.current);
-    // Handing the shotgun over is safer when the enemy means to shoot itself first.
-    const double threshold = table.enemyShootsItselfFirst ? 0.4 : 0.5;
+    // Handing the shotgun over is safer when the enemy means to shoot itself first; shooting
+    // oneself is dearer when a hit would cost double or could be the last.
+    double threshold = table.enemyShootsItselfFirst ? 0.4 : 0.5;
+    if (table.selfHitDoubled || table.health <= 1) threshold -= 0.1;
     return table.damageChance >= threshold;
 }
 
