@@ -26,7 +26,7 @@ bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, s
 
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
-           "                 [--autoplay random|smart] [--runs N] [--stats FILE]\n"
+           "                 [--autoplay random|smart] [--runs N] [--stats FILE] [--no-tutorial]\n"
            "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
            "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
 }
@@ -87,6 +87,8 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         } else if (arg == "--frames") {
             if (!count(1, GameOptions::MaxFrames, n)) return std::nullopt;
             options.frames = static_cast<int>(n);
+        } else if (arg == "--no-tutorial") {
+            options.tutorial = false;
         } else if (arg == "--sandbox") {
             options.sandbox = true;
         } else if (arg == "--bench-frames") {

@@ -25,6 +25,7 @@ struct GameOptions {
     int benchFrames = 0;  // frames to time for --bench-frames
     bool sandbox = false; // the renderer's sandbox scene instead of the table
     std::string dataPath; // the level data folder, when not the one found beside the executable
+    bool tutorial = true; // --no-tutorial: the telephone's lessons stay silent
     bool help = false;
 };
 

@@ -159,7 +159,9 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                 if (!summary.result.empty()) break;
                 continue;
             }
-            if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
+            if (policy != GameOptions::Autoplay::None && PlayerActions::TakeTelephoneCall(hands, seat.MayAct())) {
+                autoplayRefusals = 0;
+            } else if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
                 const PlayCommand choice = smart ? smart->Choose() : PlayCommand{ChooseAction(seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
                 const HandsResult done = PlayerActions::Perform(hands, choice);
                 if (smart) smart->Performed(choice, done);

@@ -18,6 +18,8 @@ const std::vector<PlayCommandSpec>& PlayCommandSpecs() {
         {"buy", K::Buy, A::Name},
         {"use", K::Use, A::Name},
         {"refresh-shop", K::RefreshShop, A::None},
+        {"answer-phone", K::AnswerPhone, A::None},
+        {"advance", K::Advance, A::None},
         {"wait", K::Wait, A::Seconds},
         {"idle", K::Idle, A::None},
     };

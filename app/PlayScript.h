@@ -11,10 +11,12 @@
 //   buy NAME                            focus a shop item and click its purchase button
 //   use NAME                            focus an inventory item and click its use button
 //   refresh-shop                        click the shop's refresh button
+//   answer-phone                        pick up the ringing telephone
+//   advance                             press Space: show the whole line, or go on to the next
 //   wait SECONDS                        let game time pass
 //   idle                                run until the player may act again or the run ended
 struct PlayCommand {
-    enum class Kind { Reload, ShootSelf, ShootEnemy, Focus, Buy, Use, RefreshShop, Wait, Idle };
+    enum class Kind { Reload, ShootSelf, ShootEnemy, Focus, Buy, Use, RefreshShop, AnswerPhone, Advance, Wait, Idle };
     // What follows the command word.
     enum class Argument { None, Seconds, Name };
 

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "dialogue/DialogueUIController.h"
+#include "dialogue/PhoneFocusDialogue.h"
 #include "interaction/FocusableObject.h"
 #include "items/ShopRefreshButton.h"
 #include "items/UsableItem.h"
@@ -82,6 +84,23 @@ HandsResult RefreshShop(PlayerHands& hands, const PlayCommand&) {
     return hands.Click(button->GetGameObject());
 }
 
+// The telephone, picked up like any focusable thing once whatever else is held is put down.
+HandsResult AnswerPhone(PlayerHands& hands, const PlayCommand&) {
+    PhoneFocusDialogue* phone = eng::FindFirst<PhoneFocusDialogue>();
+    if (!phone) return HandsResult::Refused("there is no telephone on the table");
+    if (!phone->IncomingCallActive()) return HandsResult::Refused("the telephone is not ringing");
+    if (PlayerHands::IsAnythingFocused() && !PlayerHands::IsFocused(phone->GetGameObject()))
+        if (HandsResult left = hands.LeaveFocus(); !left.Done()) return left;
+    return hands.Focus(phone->GetGameObject());
+}
+
+HandsResult Advance(PlayerHands& hands, const PlayCommand&) {
+    const DialogueUIController* box = eng::FindFirst<DialogueUIController>();
+    if (!box || !box->IsPlaying()) return HandsResult::Refused("no dialogue is on the screen");
+    hands.TapKey(eng::KeyCode::Space);
+    return {};
+}
+
 struct ActionEntry {
     PlayCommand::Kind kind;
     Action action;
@@ -92,7 +111,8 @@ constexpr ActionEntry Actions[] = {
     {PlayCommand::Kind::Reload, Reload},       {PlayCommand::Kind::ShootSelf, ShootSelf},
     {PlayCommand::Kind::ShootEnemy, ShootEnemy}, {PlayCommand::Kind::Focus, Focus},
     {PlayCommand::Kind::Buy, Buy},             {PlayCommand::Kind::Use, Use},
-    {PlayCommand::Kind::RefreshShop, RefreshShop},
+    {PlayCommand::Kind::RefreshShop, RefreshShop}, {PlayCommand::Kind::AnswerPhone, AnswerPhone},
+    {PlayCommand::Kind::Advance, Advance},
 };
 
 }  // namespace
@@ -101,4 +121,16 @@ HandsResult PlayerActions::Perform(PlayerHands& hands, const PlayCommand& comman
     for (const ActionEntry& entry : Actions)
         if (entry.kind == command.kind) return entry.action(hands, command);
     return HandsResult::Refused("'" + std::string(ToString(command.kind)) + "' is not something the hands do");
+}
+
+bool PlayerActions::TakeTelephoneCall(PlayerHands& hands, bool playerMayAct) {
+    const DialogueUIController* box = eng::FindFirst<DialogueUIController>();
+    if (box && box->IsPlaying()) {
+        // The last line puts the telephone down by itself.
+        if (!box->IsLineFullyRevealed() || box->PendingLineCount() == 0) return true;
+        return Advance(hands, {}).Done();
+    }
+    const PhoneFocusDialogue* phone = eng::FindFirst<PhoneFocusDialogue>();
+    if (!phone || !phone->IncomingCallActive() || !playerMayAct) return false;
+    return AnswerPhone(hands, {}).Done();
 }

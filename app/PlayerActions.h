@@ -10,4 +10,8 @@ namespace PlayerActions {
 // player could not make at this moment comes back refused with the reason.
 HandsResult Perform(PlayerHands& hands, const PlayCommand& command);
 
+// The telephone's part of the autoplay: picks up a call when the player's turn comes, and reads
+// on with Space whenever a line is fully shown. False when there was nothing to do.
+bool TakeTelephoneCall(PlayerHands& hands, bool playerMayAct);
+
 }  // namespace PlayerActions

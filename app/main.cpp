@@ -13,6 +13,7 @@
 #include "HeadlessGame.h"
 #include "TableScene.h"
 #include "data/DataFiles.h"
+#include "TableSceneTelephone.h"
 #include "core/Engine.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
         }
         DataFiles::SetDirectory(options->dataPath);
     }
+    TableScene::SetTutorialEnabled(options->tutorial);
     int status = 0;
     if (options->help) {
         std::fputs(CommandLineUsage(), stdout);

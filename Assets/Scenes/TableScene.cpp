@@ -1,6 +1,7 @@
 #include "TableScene.h"
 #include "TableSceneParts.h"
 #include "TableSceneLevelDataGate.h"
+#include "TableSceneTelephone.h"
 
 #include <string>
 
@@ -466,6 +467,7 @@ void Build() {
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
     BuildFlow(*shotGun, *camera, panels, seat->GetTransform());
+    TableScene::BuildTelephoneAndTutorial();
 }
 
 }  // namespace TableScene

@@ -121,8 +121,9 @@ TEST(PlayScript, NamesTheBadLine) {
     };
     const Case cases[] = {
         {"reload\nfire\n",
-         "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, wait or "
-         "idle)"},
+         "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, "
+         "answer-phone, advance, wait or idle)"},
+        {"advance twice\n", "s.txt:1: unexpected 'twice' after 'advance'"},
         {"buy\n", "s.txt:1: 'buy' needs the name of a thing on the table"},
         {"focus\n", "s.txt:1: 'focus' needs the name of a thing on the table"},
         {"refresh-shop now\n", "s.txt:1: unexpected 'now' after 'refresh-shop'"},
@@ -153,7 +154,12 @@ TEST(PlayScript, QuotesBadWordsShortAndEscaped) {
         std::string text;
         std::string error;
     };
-    const std::string expected = " (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, wait or idle)";
+    // The message lists every command word, in the table's order.
+    std::string expected = " (expected ";
+    const auto& specs = PlayCommandSpecs();
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        expected += std::string(i == 0 ? "" : i + 1 == specs.size() ? " or " : ", ") + specs[i].word;
+    expected += ")";
     const Case cases[] = {
         {"a NUL inside a word", std::string("rel\0oad\n", 8), "s.txt:1: unknown command 'rel\\x00oad'" + expected},
         {"raw bytes", "\xff\xfe\x1b[31m\n", "s.txt:1: unknown command '\\xff\\xfe\\x1b[31m'" + expected},

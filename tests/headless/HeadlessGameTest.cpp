@@ -7,15 +7,11 @@
 
 #include "bus/GameEventBus.h"
 #include "HeadlessGame.h"
-#include "TableScene.h"
+#include "TableGames.h"
 #include "core/Engine.h"
 #include "core/Log.h"
 
 namespace {
-
-HeadlessGame TableGame() {
-    return HeadlessGame([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
-}
 
 std::string TraceOf(std::uint64_t seed, GameOptions::Autoplay policy, RunSummary& summary) {
     std::FILE* file = std::tmpfile();
@@ -59,7 +55,7 @@ TEST_F(HeadlessGameTest, AScriptPressesTheButtonsInOrder) {
     auto script = ParsePlayScript("idle\nreload\nidle\nshoot-enemy\nwait 2\nidle\n", "test", error);
     ASSERT_TRUE(script) << error;
     std::FILE* file = std::tmpfile();
-    HeadlessGame game = TableGame();
+    HeadlessGame game = TableGame(false);
     const RunSummary summary = game.Play(3, &*script, GameOptions::Autoplay::None, file);
     std::rewind(file);
     std::string trace;
@@ -125,25 +121,8 @@ TEST_F(HeadlessGameTest, SoakBothPoliciesRunCleanly) {
 
 namespace {
 
-struct ScriptRun {
-    RunSummary summary;
-    std::string trace;
-};
-
-ScriptRun RunScript(const std::string& text, std::uint64_t seed = 1) {
-    std::string error;
-    auto script = ParsePlayScript(text, "test", error);
-    EXPECT_TRUE(script) << error;
-    if (!script) return {};
-    std::FILE* file = std::tmpfile();
-    HeadlessGame game = TableGame();
-    ScriptRun run;
-    run.summary = game.Play(seed, &*script, GameOptions::Autoplay::None, file);
-    std::rewind(file);
-    for (int c; (c = std::fgetc(file)) != EOF;) run.trace += static_cast<char>(c);
-    std::fclose(file);
-    return run;
-}
+// Scripts written before the telephone spoke play without the tutorial; autoplay answers it.
+ScriptRun RunScript(const std::string& text, std::uint64_t seed = 1) { return ::RunScript(text, false, seed); }
 
 }  // namespace
 
@@ -216,7 +195,7 @@ TEST_F(HeadlessGameTest, ACommandThatCannotBeMadeStopsNamingLineAndCommand) {
     GameOptions options;
     options.headless = true;
     options.scriptPath = path;
-    HeadlessGame game = TableGame();
+    HeadlessGame game = TableGame(false);
     ::testing::internal::CaptureStderr();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(RunHeadless(options, game), 2);
@@ -241,7 +220,7 @@ TEST_F(HeadlessGameTest, FilesThatCannotBeReadOrWrittenFailTheCommandWithTheReas
         {"a folder as the trace", script, "/tmp", 2, "shellgame: cannot write the trace '/tmp': Is a directory\n"},
         {"a script and a trace that work", script, ::testing::TempDir() + "trace.jsonl", 0, ""},
     };
-    HeadlessGame game = TableGame();
+    HeadlessGame game = TableGame(false);  // the telephone would hold the gun
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameOptions options;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "dialogue/DialogueUIController.h"
 #include "interaction/InspectableItemHoverInteractor.h"
 #include "interaction/InteractionCapabilities.h"
 
@@ -60,6 +61,9 @@ TEST_P(EverythingInViewTest, EverythingInViewHoversAndTakesTheFirstClick) {
             EXPECT_EQ(log.Count("SceneInteractableClickedEvent"), thing->GetComponentInParent<IInteractableTarget>() ? 1 : 0);
         }
         ASSERT_TRUE(RunUntilPlayerMayAct());
+        // The telephone picked up says its line and puts itself down before the next thing.
+        const DialogueUIController* box = eng::FindFirst<DialogueUIController>();
+        ASSERT_TRUE(engine.RunUntil([box] { return !box || !box->IsPlaying(); }, 10.0f, FrameDelta));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "EventLog.h"
 #include "PlayerHands.h"
 #include "TableScene.h"
+#include "TableSceneTelephone.h"
 #include "flow/GameFlowController.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"
@@ -24,6 +25,8 @@ class SeatTest : public EngineTest {
 protected:
     SeatTest() {
         input.SetPointerPosition({eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f});
+        // The seat is tested without the telephone's lessons, whose ringing takes the pointer.
+        TableScene::SetTutorialEnabled(false);
         TableScene::Register(engine);
         engine.Boot(TableScene::Name);
         flow = eng::FindFirst<GameFlowController>();
@@ -33,6 +36,7 @@ protected:
         Step();
         EXPECT_TRUE(hands.ClickButton("StartScreen/Start").Done());
     }
+    ~SeatTest() override { TableScene::SetTutorialEnabled(true); }
 
     bool PlayerMayAct() const {
         return !inputLocked && flow->State() == GameFlowController::GameFlowState::Gameplay && !flow->IsActionFlowRunning();

@@ -4,6 +4,7 @@
 #include "EngineTest.h"
 #include "PlayerHands.h"
 #include "TableScene.h"
+#include "TableSceneTelephone.h"
 #include "camera/LimitedCameraLook.h"
 #include "flow/GameFlowController.h"
 #include "input/Input.h"
@@ -16,6 +17,12 @@ namespace {
 
 class TouchSeatTest : public EngineTest {
 protected:
+    TouchSeatTest() { TableScene::SetTutorialEnabled(false); }  // a ringing telephone holds the table
+    ~TouchSeatTest() override {
+        TableScene::SetTutorialEnabled(true);
+        eng::Screen::State().touch = false;
+    }
+
     void Boot(bool touch) {
         eng::Screen::State().touch = touch;
         input.SetPointerPosition({eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f});

@@ -1,6 +1,8 @@
 #include <set>
 
+#include "dialogue/DialogueUIController.h"
 #include "sound/BackgroundMusicPlayer.h"
+#include "ui/Text.h"
 #include "sound/GameSoundContent.h"
 #include "SoundTest.h"
 
@@ -64,9 +66,29 @@ TEST_F(GameSoundContentTest, ShotsBangOrClickAndTypingIsThinnedOut) {
     const int started = Backend().StartedVoiceCount();
     for (int character = 0; character < 6; ++character) {
         GameEventBus::Publish(SoundEffectRequestedEvent(Ids::DialogueCharacterSoundId));
-        Step();  // one typed character a frame
+        Step();  // one request a frame, faster than any typing
     }
-    EXPECT_EQ(Backend().StartedVoiceCount() - started, 2);  // of six in 0.083 s: at 0 and 0.05 s
+    EXPECT_EQ(Backend().StartedVoiceCount() - started, 3);  // of six in 0.083 s: at 0, 0.033 and 0.067 s
+}
+
+TEST_F(GameSoundContentTest, EveryCharacterTheDialogueTypesSoundsAtAnyFrameRate) {
+    eng::GameObject* box = eng::CreateGameObject("Dialogue");
+    box->SetActive(false);
+    auto* dialogue = box->AddComponent<DialogueUIController>();
+    dialogue->bodyText = eng::CreateGameObject("Body", &box->GetTransform())->AddComponent<eng::Text>();
+    dialogue->characterSoundId = Ids::DialogueCharacterSoundId;
+    box->SetActive(true);
+    ASSERT_FLOAT_EQ(dialogue->charactersPerSecond, 35.0f);
+    const std::string line = "一二三四五六七八九十，好 吗";  // 13 visible characters, one space
+    for (float framesPerSecond : {30.0f, 60.0f, 144.0f}) {
+        SCOPED_TRACE(framesPerSecond);
+        const int started = Backend().StartedVoiceCount();
+        dialogue->PlayLine("Phone", line);
+        while (!dialogue->IsLineFullyRevealed()) engine.Step(1.0f / framesPerSecond);
+        EXPECT_EQ(Backend().StartedVoiceCount() - started, 13);
+        dialogue->Hide();
+        engine.Step(0.1f);
+    }
 }
 
 TEST_F(GameSoundContentTest, TheMusicIsTheSynthesizedLoopAndClipsAreMadeOncePerEngine) {

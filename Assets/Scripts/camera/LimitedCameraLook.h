@@ -31,6 +31,8 @@ public:
     // Degrees from the starting rotation: x = yaw, y = pitch (positive looks down).
     eng::Vec2 TargetAngles() const { return targetAngles; }
     eng::Vec2 CurrentAngles() const { return currentAngles; }
+    bool IsLookLocked() const { return lookLocked; }
+    bool IsExternallyControlled() const { return externalControl; }
 
     void HandleFocusStateChanged(const FocusStateChangedEvent& event);
     void HandleRoguelikeRewardChoicePanelVisibilityChanged(const RoguelikeRewardChoicePanelVisibilityChangedEvent& event);

@@ -19,6 +19,7 @@ public:
     eng::Vec3 ConfinedPosition(eng::Vec3 position) const;
 
     void SetMovementLocked(bool locked) { movementLocked = locked; }
+    bool IsMovementLocked() const { return movementLocked; }
 
     void HandleFocusStateChanged(const FocusStateChangedEvent& event);
     void HandleRoguelikeRewardChoicePanelVisibilityChanged(const RoguelikeRewardChoicePanelVisibilityChangedEvent& event);

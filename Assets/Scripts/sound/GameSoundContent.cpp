@@ -55,8 +55,9 @@ const SoundContent Sounds[] = {
     {Ids::WalkSoundId, SynthSound::Walk, 0.9f, 1.0f, 1.0f, 0.0f, false},
     {Ids::SitDownSoundId, SynthSound::SitDown, 0.9f, 1.0f, 1.0f, 0.0f, false},
     {Ids::DeathDragSoundId, SynthSound::BodyDrag, 0.85f, 1.0f, 1.0f, 0.0f, true},
-    // Typing makes many requests a second; the cooldown thins them out.
-    {Ids::DialogueCharacterSoundId, SynthSound::DialogueBlip, 0.45f, 0.9f, 1.12f, 0.04f, false},
+    // Typing makes many requests a second. The cooldown is shorter than one character at the
+    // dialogue's 35 a second, so every typed character sounds; only faster bursts are thinned.
+    {Ids::DialogueCharacterSoundId, SynthSound::DialogueBlip, 0.45f, 0.9f, 1.12f, 0.025f, false},
     {Ids::HangUpSoundId, SynthSound::HangUp, 0.85f, 1.0f, 1.0f, 0.0f, false},
     {Ids::RewardCompletionSoundId, SynthSound::RewardChime, 0.8f, 1.0f, 1.0f, 0.0f, false},
     {Ids::ButtonClickSoundId, SynthSound::UiClick, 0.7f, 0.97f, 1.03f, 0.05f, false},
