@@ -25,7 +25,7 @@ bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, s
 }  // namespace
 
 const char* CommandLineUsage() {
-    return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--script FILE]\n"
+    return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--ui-trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N] [--stats FILE] [--no-tutorial]\n"
            "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
            "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
@@ -66,6 +66,8 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             if (!value(options.tracePath)) return std::nullopt;
         } else if (arg == "--stats") {
             if (!value(options.statsPath)) return std::nullopt;
+        } else if (arg == "--ui-trace") {
+            if (!value(options.uiTracePath)) return std::nullopt;
         } else if (arg == "--script") {
             if (!value(options.scriptPath)) return std::nullopt;
         } else if (arg == "--autoplay") {
@@ -113,6 +115,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--trace records one run; it cannot be combined with --runs";
         return std::nullopt;
     }
+    if (options.runs > 1 && !options.uiTracePath.empty()) {
+        error = "--ui-trace records one run; it cannot be combined with --runs";
+        return std::nullopt;
+    }
     if (options.frames > 0 && options.screenshotPath.empty()) {
         error = "--frames goes with --screenshot";
         return std::nullopt;
@@ -122,10 +128,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.scriptPath.empty() || !options.statsPath.empty() ||
-                              options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
+    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.scriptPath.empty() ||
+                              !options.statsPath.empty() || options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --script, --autoplay, --runs and --stats need --headless";
+        error = "--trace, --ui-trace, --script, --autoplay, --runs and --stats need --headless";
         return std::nullopt;
     }
     return options;

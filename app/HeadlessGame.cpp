@@ -8,6 +8,7 @@
 
 #include "bus/GameEventBus.h"
 #include "data/LevelDataGate.h"
+#include "dialogue/PhoneFocusDialogue.h"
 #include "flow/GameFlowController.h"
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
@@ -17,6 +18,7 @@
 #include "BalanceTable.h"
 #include "SmartPlayer.h"
 #include "TraceWriter.h"
+#include "UiTraceWriter.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Files.h"
@@ -86,6 +88,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     eng::GameRandom().Seed(seed);
     eng::Random policyRandom(seed ^ 0x9e3779b97f4a7c15ULL);  // the player's choices never touch the game's draws
     TraceWriter writer(trace);
+    UiTraceWriter screens(uiTrace_);
     if (trace) GameEventBus::SetPublishObserver(&writer);
     registerScenes_();
     engine.Boot(firstScene_);
@@ -102,11 +105,21 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         double waitUntil = -1.0;
         bool idling = false;
         int autoplayRefusals = 0;
+        int turnFrames = 0;  // frames since the player may act
         auto step = [&] {
             engine.Step(FrameDelta);
+            screens.AfterFrame();
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
+            turnFrames = seat.MayAct() ? turnFrames + 1 : 0;
         };
         PlayerHands hands(input, step);
+        // An autoplay player who hears the telephone start ringing mid-gesture answers it first.
+        if (!script && policy != GameOptions::Autoplay::None)
+            hands.SetBeforePress([]() -> std::optional<std::string> {
+                const PhoneFocusDialogue* phone = eng::FindFirst<PhoneFocusDialogue>();
+                if (phone && phone->IncomingCallActive()) return std::string("the telephone is ringing");
+                return std::nullopt;
+            });
         // The start screen shows in the first frame; then the player clicks its start button (a
         // scene without one starts by itself).
         step();
@@ -161,7 +174,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             }
             if (policy != GameOptions::Autoplay::None && PlayerActions::TakeTelephoneCall(hands, seat.MayAct())) {
                 autoplayRefusals = 0;
-            } else if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
+            } else if (policy != GameOptions::Autoplay::None && seat.MayAct() && turnFrames >= AutoplayReactionFrames) {
                 const PlayCommand choice = smart ? smart->Choose() : PlayCommand{ChooseAction(seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
                 const HandsResult done = PlayerActions::Perform(hands, choice);
                 if (smart) smart->Performed(choice, done);
@@ -244,6 +257,17 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         }
     }
 
+    std::FILE* uiTrace = nullptr;
+    if (!options.uiTracePath.empty()) {
+        uiTrace = std::fopen(options.uiTracePath.c_str(), "w");
+        if (!uiTrace) {
+            std::fprintf(stderr, "shellgame: cannot write the UI trace '%s': %s\n", options.uiTracePath.c_str(), std::strerror(errno));
+            if (trace) std::fclose(trace);
+            return 2;
+        }
+        game.SetUiTrace(uiTrace);
+    }
+
     BalanceTable table;
     bool anyRunStuck = false;
     for (int i = 0; i < options.runs; ++i) {
@@ -253,6 +277,10 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         if (run.result == "refused") {
             std::fprintf(stderr, "shellgame: %s:%d: cannot %s\n", options.scriptPath.c_str(), run.refusedLine, run.note.c_str());
             if (trace) std::fclose(trace);
+            if (uiTrace) {
+                game.SetUiTrace(nullptr);
+                std::fclose(uiTrace);
+            }
             return 2;
         }
         table.Add(run);
@@ -272,6 +300,13 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
     if (trace && !FinishFile(trace, reason)) {
         std::fprintf(stderr, "shellgame: cannot write the trace '%s': %s\n", options.tracePath.c_str(), reason.c_str());
         return 1;
+    }
+    if (uiTrace) {
+        game.SetUiTrace(nullptr);
+        if (!FinishFile(uiTrace, reason)) {
+            std::fprintf(stderr, "shellgame: cannot write the UI trace '%s': %s\n", options.uiTracePath.c_str(), reason.c_str());
+            return 1;
+        }
     }
     if (!options.statsPath.empty() && !WriteStats(options.statsPath, table.ToJson(), reason)) {
         std::fprintf(stderr, "shellgame: cannot write the stats '%s': %s\n", options.statsPath.c_str(), reason.c_str());

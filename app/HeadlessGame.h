@@ -35,6 +35,8 @@ public:
     static constexpr double MaxRunSeconds = 4.0 * 3600.0;   // of game time; a run longer than this is stuck
     static constexpr double MaxIdleSeconds = 600.0;         // waiting for the player's turn
     static constexpr int MaxAutoplayRefusals = 20;           // in a row, while the player may act
+    // The autoplay looks up before it acts, so a call that rings as the turn comes back is heard.
+    static constexpr int AutoplayReactionFrames = 12;
     static constexpr const char* StartButtonPath = "StartScreen/Start";
 
     // Builds the scene to play (registered under the name given) into the current engine.
@@ -44,10 +46,13 @@ public:
 
     // One run. `trace` (may be null) receives every published record as a JSON line.
     RunSummary Play(std::uint64_t seed, const std::vector<PlayCommand>* script, GameOptions::Autoplay policy, std::FILE* trace);
+    // Where later runs write every change of what the screens show (null: nowhere).
+    void SetUiTrace(std::FILE* uiTrace) { uiTrace_ = uiTrace; }
 
 private:
     SceneRegistration registerScenes_;
     std::string firstScene_;
+    std::FILE* uiTrace_ = nullptr;
 };
 
 // The whole --headless command: one run, a scripted run, or --runs N with a total. Returns the

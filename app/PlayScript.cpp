@@ -18,6 +18,9 @@ const std::vector<PlayCommandSpec>& PlayCommandSpecs() {
         {"buy", K::Buy, A::Name},
         {"use", K::Use, A::Name},
         {"refresh-shop", K::RefreshShop, A::None},
+        {"reward-button", K::RewardButton, A::None},
+        {"choose-reward", K::ChooseReward, A::RewardSlot},
+        {"cancel-reward", K::CancelReward, A::None},
         {"answer-phone", K::AnswerPhone, A::None},
         {"advance", K::Advance, A::None},
         {"wait", K::Wait, A::Seconds},
@@ -35,6 +38,7 @@ const char* ToString(PlayCommand::Kind kind) {
 std::string PlayCommand::Text() const {
     std::string text = ToString(kind);
     if (kind == Kind::Wait) text += " " + eng::ToText(seconds);
+    if (kind == Kind::ChooseReward) text += " " + std::to_string(slot);
     if (!name.empty()) text += " " + eng::PrintablePrefix(name, 40);
     return text;
 }
@@ -87,6 +91,19 @@ bool ReadArgument(const PlayCommandSpec& spec, const std::vector<std::string>& p
                 return false;
             }
             command.seconds = static_cast<float>(seconds);
+            return true;
+        }
+        case PlayCommand::Argument::RewardSlot: {
+            const std::string given = parts.size() > 1 ? parts[1] : "";
+            if (given.size() != 1 || given[0] < '1' || given[0] > '3') {
+                error = where + ": '" + word + "' needs the number of a reward on the panel: 1, 2 or 3";
+                return false;
+            }
+            if (parts.size() > 2) {
+                error = where + ": unexpected '" + parts[2] + "' after '" + word + "'";
+                return false;
+            }
+            command.slot = given[0] - '0';
             return true;
         }
         case PlayCommand::Argument::Name:

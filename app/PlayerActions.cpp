@@ -5,6 +5,7 @@
 
 #include "dialogue/DialogueUIController.h"
 #include "dialogue/PhoneFocusDialogue.h"
+#include "RewardActions.h"
 #include "interaction/FocusableObject.h"
 #include "items/ShopRefreshButton.h"
 #include "items/UsableItem.h"
@@ -111,7 +112,11 @@ constexpr ActionEntry Actions[] = {
     {PlayCommand::Kind::Reload, Reload},       {PlayCommand::Kind::ShootSelf, ShootSelf},
     {PlayCommand::Kind::ShootEnemy, ShootEnemy}, {PlayCommand::Kind::Focus, Focus},
     {PlayCommand::Kind::Buy, Buy},             {PlayCommand::Kind::Use, Use},
-    {PlayCommand::Kind::RefreshShop, RefreshShop}, {PlayCommand::Kind::AnswerPhone, AnswerPhone},
+    {PlayCommand::Kind::RefreshShop, RefreshShop},
+    {PlayCommand::Kind::RewardButton, RewardActions::PressRewardButton},
+    {PlayCommand::Kind::ChooseReward, RewardActions::ChooseReward},
+    {PlayCommand::Kind::CancelReward, RewardActions::CancelReward},
+    {PlayCommand::Kind::AnswerPhone, AnswerPhone},
     {PlayCommand::Kind::Advance, Advance},
 };
 

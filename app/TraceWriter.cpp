@@ -3,10 +3,7 @@
 #include "bus/RecordJson.h"
 #include "core/Engine.h"
 
-namespace {
-
-// Game seconds to the microsecond, without trailing zeros: "1.25", "0.016667".
-std::string Seconds(double time) {
+std::string TraceWriter::Seconds(double time) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.6f", time);
     std::string text = buffer;
@@ -14,8 +11,6 @@ std::string Seconds(double time) {
     if (text.back() == '.') text.pop_back();
     return text;
 }
-
-}  // namespace
 
 std::string TraceWriter::Line(unsigned long long frame, double time, const char* typeName, const std::string& fields) {
     std::string line = "{\"frame\":" + std::to_string(frame) + ",\"time\":" + Seconds(time) + ",\"type\":" + JsonQuote(typeName);

@@ -11,6 +11,8 @@ public:
     explicit TraceWriter(std::FILE* out) : out_(out) {}
     void OnPublished(const char* typeName, const void* record, void (*visit)(const void*, RecordVisitor&)) override;
     static std::string Line(unsigned long long frame, double time, const char* typeName, const std::string& fields);
+    // Game seconds to the microsecond, without trailing zeros: "1.25", "0.016667".
+    static std::string Seconds(double time);
 
 private:
     std::FILE* out_;

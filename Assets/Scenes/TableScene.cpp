@@ -2,6 +2,7 @@
 #include "TableSceneParts.h"
 #include "TableSceneLevelDataGate.h"
 #include "TableSceneTelephone.h"
+#include "TableSceneScreens.h"
 
 #include <string>
 
@@ -467,6 +468,7 @@ void Build() {
     GameContent::CreatePlayerHitScreenEffect();
     BuildSound();
     BuildFlow(*shotGun, *camera, panels, seat->GetTransform());
+    BuildScreens();
     TableScene::BuildTelephoneAndTutorial();
 }
 

@@ -48,8 +48,8 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
-        {{"--autoplay", "smart"}, "--trace, --script, --autoplay, --runs and --stats need --headless"},
-        {{"--stats", "s.json"}, "--trace, --script, --autoplay, --runs and --stats need --headless"},
+        {{"--autoplay", "smart"}, "--trace, --ui-trace, --script, --autoplay, --runs and --stats need --headless"},
+        {{"--stats", "s.json"}, "--trace, --ui-trace, --script, --autoplay, --runs and --stats need --headless"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
@@ -122,7 +122,7 @@ TEST(PlayScript, NamesTheBadLine) {
     const Case cases[] = {
         {"reload\nfire\n",
          "s.txt:2: unknown command 'fire' (expected reload, shoot-self, shoot-enemy, focus, buy, use, refresh-shop, "
-         "answer-phone, advance, wait or idle)"},
+         "reward-button, choose-reward, cancel-reward, answer-phone, advance, wait or idle)"},
         {"advance twice\n", "s.txt:1: unexpected 'twice' after 'advance'"},
         {"buy\n", "s.txt:1: 'buy' needs the name of a thing on the table"},
         {"focus\n", "s.txt:1: 'focus' needs the name of a thing on the table"},

@@ -87,7 +87,7 @@ TEST_P(LastShellKillTest, NoAmmoDepletedAndNoWastedBoxBeforeTheVictory) {
     ASSERT_TRUE(RunUntilPlayerMayAct());
     EXPECT_TRUE(InOrder({"CharacterDiedEvent", "VictorySettlementFlowStartedEvent", "EnemySpawnedEvent", "AmmoBoxSpawnedEvent",
                          "VictorySettlementFlowCompletedEvent"}));
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Ammo depleted.\"").size(), 0u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->ammoDepletedNotificationMessage + "\"").size(), 0u);
     EXPECT_EQ(events.Count("AmmoBoxSpawnedEvent"), 1);  // the new level's own
     EXPECT_NE(flow->SpawnedAmmoBox(), nullptr);
 }
@@ -220,7 +220,7 @@ TEST_F(FlowFaultTest, AShotAtTheEnemyNeverReadsARunStateThatWentAwayDuringIt) {
     ASSERT_TRUE(RunUntilSeen("ShootEnemyCompletedEvent"));
     StepSeconds(5.0f);
     // Without a run state no skip is pending: the enemy's turn is announced and ends at once.
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Enemy turn.\"").size(), 1u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->turnChangedNotificationMessage + "\"").size(), 1u);
     EXPECT_EQ(events.Count("EnemyTurnIntentSequenceExecutionChangedEvent"), 0);
 }
 

@@ -43,8 +43,8 @@ TEST_F(GameFlowScenarioTest, ShootingTheEnemyHandsOverAndTheEnemyShootsBack) {
               (Texts{R"({"type":"ShotGunShellFiredModifier","ShellKind":"Blank","FireContext":"PlayerShootsEnemy"})",
                      R"({"type":"ShotGunShellFiredModifier","ShellKind":"Blank","FireContext":"EnemyShootsPlayer"})"}));
     EXPECT_EQ(With("NotificationFlowStartedEvent", "Message").size(), 2u);
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Enemy turn.\"").size(), 1u);
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Player turn.\"").size(), 1u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->turnChangedNotificationMessage + "\"").size(), 1u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->playerTurnChangedNotificationMessage + "\"").size(), 1u);
     EXPECT_EQ(events.Of("EnemyTurnIntentSequenceExecutionChangedEvent"),
               (Texts{R"({"type":"EnemyTurnIntentSequenceExecutionChangedEvent","Active":true})",
                      R"({"type":"EnemyTurnIntentSequenceExecutionChangedEvent","Active":false})"}));
@@ -70,7 +70,7 @@ TEST_F(GameFlowScenarioTest, TheEnemyCarriesOutItsPlanIntentByIntent) {
     EXPECT_NE(plans[1].find("\"NextIntentIndex\":2"), std::string::npos);
     EXPECT_NE(plans[2].find("\"NextIntentIndex\":3"), std::string::npos);
     EXPECT_NE(plans[3].find("\"NextIntentIndex\":0"), std::string::npos);
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Player turn.\"").size(), 1u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->playerTurnChangedNotificationMessage + "\"").size(), 1u);
 }
 
 TEST_F(GameFlowScenarioTest, AnElectricShellAtOneselfForcesTheEnemysTurn) {
@@ -107,7 +107,7 @@ TEST_F(GameFlowScenarioTest, ABurstFiresTheShellsInARowAndEmptiesTheShotgun) {
     EXPECT_EQ(With("ShotGunMoveStartedEvent", "EjectReturn").size(), 1u);  // back to rest only after the last
     EXPECT_TRUE(InOrder({"ShotGunShellFiredModifier", "ShotGunShellFiredModifier", "NotificationFlowStartedEvent",
                          "AmmoBoxSpawnedEvent", "ShootEnemyCompletedEvent"}));
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Ammo depleted.\"").size(), 1u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->ammoDepletedNotificationMessage + "\"").size(), 1u);
     EXPECT_EQ(events.Count("EnemyTurnIntentSequenceExecutionChangedEvent"), 0);  // the player reloads next
     EXPECT_EQ(run->PendingPlayerNextShotBurstCount(), 0);
 }
@@ -131,8 +131,8 @@ TEST_F(GameFlowScenarioTest, AnEmptyShotgunDuringTheEnemysTurnBringsANewBox) {
     EXPECT_TRUE(InOrder({"EnemyTurnIntentSequenceExecutionChangedEvent", "ShootPlayerStartedEvent", "ShotGunHitResolvedEvent",
                          "NotificationFlowStartedEvent", "AmmoBoxSpawnedEvent", "BulletsSpawnedEvent", "ShootPlayerCompletedEvent",
                          "EnemyTurnIntentSequenceChangedEvent", "EnemyTurnIntentSequenceExecutionChangedEvent"}));
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Ammo depleted.\"").size(), 1u);
-    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"Player turn.\"").size(), 0u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->ammoDepletedNotificationMessage + "\"").size(), 1u);
+    EXPECT_EQ(With("NotificationFlowStartedEvent", "\"Message\":\"" + flow->playerTurnChangedNotificationMessage + "\"").size(), 0u);
     EXPECT_EQ(events.Of("EnemyTurnIntentSequenceChangedEvent").back(),
               R"({"type":"EnemyTurnIntentSequenceChangedEvent","Intents":[],"NextIntentIndex":0})");
     EXPECT_FALSE(gun->IsLoaded());

@@ -115,12 +115,16 @@ void InspectableItem::SetHighlighted(bool visible) {
 }
 
 void InspectableItem::EnsureClickCollider() {
-    if (EnableActiveColliders(GetGameObject())) return;
+    EnsureClickColliderFor(GetGameObject(), renderers, "Inspectable item has no renderer from which to create a click collider.", this);
+}
+
+void InspectableItem::EnsureClickColliderFor(eng::GameObject& owner, const std::vector<eng::Ref<eng::MeshRenderer>>& renderers,
+                                             std::string_view warning, const eng::Object* context) {
+    if (EnableActiveColliders(owner)) return;
     std::vector<eng::MeshRenderer*> live;
     for (const eng::Ref<eng::MeshRenderer>& renderer : renderers)
         if (renderer) live.push_back(renderer.Get());
-    if (!AddClickCollider(GetGameObject(), live))
-        eng::Log::Warning("Inspectable item has no renderer from which to create a click collider.", this);
+    if (!AddClickCollider(owner, live)) eng::Log::Warning(warning, context);
 }
 
 bool InspectableItem::EnableActiveColliders(eng::GameObject& owner) {

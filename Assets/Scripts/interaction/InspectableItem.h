@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "interaction/InteractionCapabilities.h"
@@ -64,6 +65,10 @@ public:
     // A box collider on `owner` enclosing the renderers' world bounds, in the owner's local space;
     // null without renderers.
     static eng::BoxCollider* AddClickCollider(eng::GameObject& owner, const std::vector<eng::MeshRenderer*>& sources);
+    // The active colliders at or below `owner` switched on, else a box around the renderers still
+    // alive; with neither, `warning` goes to the log with `context`.
+    static void EnsureClickColliderFor(eng::GameObject& owner, const std::vector<eng::Ref<eng::MeshRenderer>>& renderers,
+                                       std::string_view warning, const eng::Object* context);
 
 protected:
     void Awake() override;

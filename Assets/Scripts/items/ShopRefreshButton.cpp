@@ -46,10 +46,6 @@ void ShopRefreshButton::RefreshPriceText() {
 }
 
 void ShopRefreshButton::EnsureClickCollider() {
-    if (InspectableItem::EnableActiveColliders(GetGameObject())) return;
-    std::vector<eng::MeshRenderer*> live;
-    for (const eng::Ref<eng::MeshRenderer>& renderer : renderers)
-        if (renderer) live.push_back(renderer.Get());
-    if (!InspectableItem::AddClickCollider(GetGameObject(), live))
-        eng::Log::Warning("Shop refresh button has no renderer from which to create a click collider.", this);
+    InspectableItem::EnsureClickColliderFor(GetGameObject(), renderers,
+                                            "Shop refresh button has no renderer from which to create a click collider.", this);
 }

@@ -68,7 +68,8 @@ void HealthIconUi::Resolve(eng::Transform* searchRoot) {
 void HealthIconUi::UpdateHealth(eng::Component* routineOwner, eng::Transform* searchRoot, const std::string& displayName,
                                 int currentHealth, int maxHealth, bool animateLoss) {
     Resolve(searchRoot);
-    if (displayNameText && !eng::IsNullOrWhiteSpace(displayName)) displayNameText->SetText(displayName);
+    const std::string& shownName = eng::IsNullOrWhiteSpace(displayNameOverride) ? displayName : displayNameOverride;
+    if (displayNameText && !eng::IsNullOrWhiteSpace(shownName)) displayNameText->SetText(shownName);
     if (healthValueText) {
         const int shownMax = std::max(maxHealth, 1);
         const int shownCurrent = std::clamp(currentHealth, 0, shownMax);

@@ -27,6 +27,9 @@ public:
         std::string iconsRootName = "HpIcons";
         std::string displayNameTextName = "Name";
         std::string healthValueTextName = "HealthText";
+        // Shown instead of the name the health event carries, when set: the run state calls the
+        // player "Player", the scene names them in the player's language.
+        std::string displayNameOverride;
         float blinkFadeDuration = 0.12f;
         bool removeLostIconsFromStart = false;
         // Run time: the live hearts in display order, and the container's first child, kept hidden.
