@@ -38,6 +38,10 @@ RunStatsCollector::RunStatsCollector() : levelStartTime(eng::Time::Now()) {
         [this](const PurchaseFocusedItemButtonClickedEvent&) { CountDecision(); });
     useFocusedItemButtonClickedSubscription =
         GameEventBus::Subscribe<UseFocusedItemButtonClickedEvent>([this](const UseFocusedItemButtonClickedEvent&) { CountDecision(); });
+    roguelikeRewardsOfferedSubscription =
+        GameEventBus::Subscribe<RoguelikeRewardsOfferedEvent>([this](const RoguelikeRewardsOfferedEvent&) { CountDecision(); });
+    roguelikeRewardChoiceCancelledSubscription = GameEventBus::Subscribe<RoguelikeRewardChoiceCancelledEvent>(
+        [this](const RoguelikeRewardChoiceCancelledEvent&) { CountDecision(); });
     shopRefreshRequestedSubscription =
         GameEventBus::Subscribe<ShopRefreshRequestedEvent>([this](const ShopRefreshRequestedEvent&) { CountDecision(); });
 }

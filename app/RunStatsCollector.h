@@ -58,6 +58,8 @@ private:
     EventSubscription purchaseFocusedItemButtonClickedSubscription;
     EventSubscription useFocusedItemButtonClickedSubscription;
     EventSubscription shopRefreshRequestedSubscription;
+    EventSubscription roguelikeRewardsOfferedSubscription;
+    EventSubscription roguelikeRewardChoiceCancelledSubscription;
 };
 
 // The name a table shows for an item: its object name without the "Item_" prefix.

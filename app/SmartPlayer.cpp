@@ -5,6 +5,8 @@
 #include "enemy/EnemyTraitController.h"
 #include "items/ShopRefreshButton.h"
 #include "run/GameGlobalManager.h"
+#include "screens/RoguelikeRewardButton.h"
+#include "screens/RoguelikeRewardChoiceUIController.h"
 #include "core/Engine.h"
 #include "core/GameObject.h"
 
@@ -33,6 +35,7 @@ struct SmartPlayer::Reading {
     Kind current = Kind::Blank;
     bool enemyShootsItselfFirst = false;
     bool selfHitDoubled = false;
+    bool enemyHasTraits = false;
 };
 
 SmartPlayer::SmartPlayer() {
@@ -63,12 +66,13 @@ PlayCommand SmartPlayer::Choose() {
             next >= 0 && next < static_cast<int>(intents.size()) && intents[static_cast<std::size_t>(next)] == EnemyTurnIntent::ShootSelf;
     }
     if (const EnemyTraitController* enemy = eng::FindFirst<EnemyTraitController>())
-        table.selfHitDoubled = enemy->HasTrait(EnemyTrait::DoubleFaced);
+        table.selfHitDoubled = enemy->HasTrait(EnemyTrait::DoubleFaced), table.enemyHasTraits = !enemy->ActiveTraits().empty();
     table.chances = shells.CurrentChances();
     table.damageChance = DamageChance(table.chances);
     table.currentKnown = shells.TryKnown(0, table.current);
 
     PlayCommand command = Command(PlayCommand::Kind::Reload);
+    if (TryReward(table, command)) return command;
     if (TryShop(table, command)) return command;
     if (!shells.IsLoaded()) return Command(PlayCommand::Kind::Reload);
     if (TryUseBeforeDeciding(table, command)) return command;
@@ -108,6 +112,44 @@ bool SmartPlayer::TryUse(Effect effect, PlayCommand& command) {
         return true;
     }
     return false;
+}
+
+int SmartPlayer::RewardValue(RoguelikeRewardId reward, const Reading& table) {
+    switch (reward) {
+        case RoguelikeRewardId::HealPlayer2: return table.maxHealth - table.health >= 2 ? 10 : 6;
+        case RoguelikeRewardId::IncreasePlayerMaxHealth1: return 7;
+        case RoguelikeRewardId::RemoveRandomEnemyTrait: return table.enemyHasTraits ? 6 : 0;
+        // It kills whoever the next damaging shell hits: worth it against a tough enemy only.
+        case RoguelikeRewardId::NextDamagingShellInstantKill: return table.enemyHealth >= 4 ? 6 : 2;
+        case RoguelikeRewardId::AddGold4: return 5;
+        case RoguelikeRewardId::FreeShopRefreshThisLevel: return 2;
+    }
+    return 1;
+}
+
+// At low health the reward button is pressed; an open panel gets the best reward it offers.
+bool SmartPlayer::TryReward(const Reading& table, PlayCommand& command) {
+    const RoguelikeRewardChoiceUIController* panel = eng::FindFirst<RoguelikeRewardChoiceUIController>(true);
+    if (panel && panel->IsPanelVisible()) {
+        const std::vector<RoguelikeRewardInfo>& offered = panel->CurrentRewards();
+        int best = 0, bestValue = -1;
+        for (std::size_t i = 0; i < offered.size(); ++i) {
+            const PlayCommand choose{PlayCommand::Kind::ChooseReward, 0.0f, {}, 0, static_cast<int>(i) + 1};
+            const int value = RewardValue(offered[i].RewardId, table);
+            if (value > bestValue && !refusedThisTurn.count(choose.Text())) best = static_cast<int>(i) + 1, bestValue = value;
+        }
+        command = best > 0 ? PlayCommand{PlayCommand::Kind::ChooseReward, 0.0f, {}, 0, best} : Command(PlayCommand::Kind::CancelReward);
+        return true;
+    }
+    const RoguelikeRewardButton* button = eng::FindFirst<RoguelikeRewardButton>();
+    const PlayCommand press = Command(PlayCommand::Kind::RewardButton);
+    if (!button || !button->CanInteract() || refusedThisTurn.count(press.Text())) return false;
+    if (button->requirePlayerHealthAtMostThreshold && table.health > button->requiredPlayerHealthMaximum) return false;
+    const std::vector<int>& used = button->UsedLevels();
+    if (button->limitOncePerLevel && table.run && std::find(used.begin(), used.end(), table.run->CurrentLevel()) != used.end())
+        return false;
+    command = press;
+    return true;
 }
 
 // Worth to this player, 0 for not wanted; the shop is read by the effects each item describes.

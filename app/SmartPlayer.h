@@ -25,6 +25,8 @@ private:
     using Effect = UsableItem::ItemEffect;
     struct Reading;  // the table as it looks now
 
+    bool TryReward(const Reading& table, PlayCommand& command);
+    static int RewardValue(RoguelikeRewardId reward, const Reading& table);
     bool TryShop(const Reading& table, PlayCommand& command);
     bool TryUseBeforeDeciding(const Reading& table, PlayCommand& command);
     bool TryUseBeforeShootingEnemy(const Reading& table, PlayCommand& command);

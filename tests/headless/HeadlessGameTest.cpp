@@ -281,7 +281,8 @@ TEST_F(HeadlessGameTest, ARunsRecordAgreesWithItsTrace) {
                             CountLines(trace, "ShootEnemyButtonClickedEvent") +
                             CountLines(trace, "PurchaseFocusedItemButtonClickedEvent") +
                             CountLines(trace, "UseFocusedItemButtonClickedEvent") + CountLines(trace, "ShopRefreshRequestedEvent") +
-                            CountLines(trace, "RoguelikeRewardSelectedEvent");
+                            CountLines(trace, "RoguelikeRewardSelectedEvent") + CountLines(trace, "RoguelikeRewardsOfferedEvent") +
+                            CountLines(trace, "RoguelikeRewardChoiceCancelledEvent");
         EXPECT_EQ(record.decisions, presses);
         double levelTime = 0.0;
         for (double seconds : record.levelSeconds) levelTime += seconds;
