@@ -10,6 +10,7 @@
 #include "data/LevelDataGate.h"
 #include "dialogue/PhoneFocusDialogue.h"
 #include "flow/GameFlowController.h"
+#include "screens/RoguelikeRewardChoiceUIController.h"
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
 #include "shotgun/ShotGunState.h"
@@ -113,11 +114,13 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             turnFrames = seat.MayAct() ? turnFrames + 1 : 0;
         };
         PlayerHands hands(input, step);
-        // An autoplay player who hears the telephone start ringing mid-gesture answers it first.
+        // An autoplay player who hears the telephone start ringing mid-gesture answers it first,
+        // unless the reward panel covers the table (the call waits for the choice).
         if (!script && policy != GameOptions::Autoplay::None)
             hands.SetBeforePress([]() -> std::optional<std::string> {
                 const PhoneFocusDialogue* phone = eng::FindFirst<PhoneFocusDialogue>();
-                if (phone && phone->IncomingCallActive()) return std::string("the telephone is ringing");
+                const auto* panel = eng::FindFirst<RoguelikeRewardChoiceUIController>(true);
+                if (phone && phone->IncomingCallActive() && !(panel && panel->IsPanelVisible())) return std::string("the telephone is ringing");
                 return std::nullopt;
             });
         // The start screen shows in the first frame; then the player clicks its start button (a

@@ -40,6 +40,12 @@ struct SmartPlayer::Reading {
 
 SmartPlayer::SmartPlayer() {
     usableItemUsedSubscription = GameEventBus::Subscribe<UsableItemUsedEvent>([this](const UsableItemUsedEvent&) { ++usesThisLevel; });
+    roguelikeRewardSelectedSubscription = GameEventBus::Subscribe<RoguelikeRewardSelectedEvent>([this](const RoguelikeRewardSelectedEvent& e) {
+        if (e.Reward.RewardId == RoguelikeRewardId::NextDamagingShellInstantKill) instantKillPending = true;
+    });
+    shotGunHitAppliedSubscription = GameEventBus::Subscribe<ShotGunHitAppliedEvent>([this](const ShotGunHitAppliedEvent& e) {
+        if (e.Damage >= 1) instantKillPending = false;
+    });
     levelProgressChangedSubscription = GameEventBus::Subscribe<LevelProgressChangedEvent>([this](const LevelProgressChangedEvent& e) {
         if (e.CurrentLevel != level) usesThisLevel = 0;
         level = e.CurrentLevel;
@@ -120,7 +126,7 @@ int SmartPlayer::RewardValue(RoguelikeRewardId reward, const Reading& table) {
         case RoguelikeRewardId::IncreasePlayerMaxHealth1: return 7;
         case RoguelikeRewardId::RemoveRandomEnemyTrait: return table.enemyHasTraits ? 6 : 0;
         // It kills whoever the next damaging shell hits: worth it against a tough enemy only.
-        case RoguelikeRewardId::NextDamagingShellInstantKill: return table.enemyHealth >= 4 ? 6 : 2;
+        case RoguelikeRewardId::NextDamagingShellInstantKill: return table.enemyHealth >= 4 ? 4 : 1;
         case RoguelikeRewardId::AddGold4: return 5;
         case RoguelikeRewardId::FreeShopRefreshThisLevel: return 2;
     }
@@ -215,6 +221,8 @@ bool SmartPlayer::TryUseBeforeDeciding(const Reading& table, PlayCommand& comman
 
 bool SmartPlayer::ShouldShootEnemy(const Reading& table) const {
     if (table.currentKnown) return Damages(table.current);
+    // The next damaging shell kills whoever it hits: it must not be fired at oneself.
+    if (instantKillPending) return true;
     // Handing the shotgun over is safer when the enemy means to shoot itself first; shooting
     // oneself is dearer when a hit would cost double or could be the last.
     double threshold = table.enemyShootsItselfFirst ? 0.4 : 0.5;

@@ -41,6 +41,9 @@ private:
     std::set<std::string> refusedThisTurn;  // command texts
     int usesThisLevel = 0;
     int level = 1;
+    bool instantKillPending = false;
     EventSubscription usableItemUsedSubscription;
+    EventSubscription roguelikeRewardSelectedSubscription;
+    EventSubscription shotGunHitAppliedSubscription;
     EventSubscription levelProgressChangedSubscription;
 };

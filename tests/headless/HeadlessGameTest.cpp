@@ -176,10 +176,12 @@ TEST_F(HeadlessGameTest, ACommandThatCannotBeMadeStopsNamingLineAndCommand) {
     const Case cases[] = {
         {"idle\nbuy Nothing\n", 2, "'buy Nothing': nothing named 'Nothing' is on the table"},
         {"idle\nuse Item_HealingTonic\n", 2, "'use Item_HealingTonic': no 'Item_HealingTonic' is in the inventory"},
-        {"idle\nbuy Item_HairTrigger\n", 2, "'buy Item_HairTrigger': button 'PurchaseBtn' is shown but not interactable"},
+        // 5 gold at the start: the tonic (2) leaves too little for the trigger (4).
+        {"idle\nbuy Item_HealingTonic\nidle\nbuy Item_HairTrigger\n", 4,
+         "'buy Item_HairTrigger': button 'PurchaseBtn' is shown but not interactable"},
         {"idle\nshoot-enemy\n", 2, "'shoot-enemy': button 'ShootEnemyBtn' is not shown"},  // the gun is empty
         {"idle\nreload\nreload\n", 3, "'reload': 'ShotGun' cannot be hovered now"},  // the reload runs
-        {"idle\nbuy Item_HealingTonic\nidle\nrefresh-shop\nidle\nrefresh-shop\n", 6,
+        {"idle\nbuy Item_HealingTonic\nidle\nrefresh-shop\nidle\nrefresh-shop\nidle\nrefresh-shop\nidle\nrefresh-shop\n", 10,
          "'refresh-shop': the refresh costs 1 gold and the player has 0"},
     };
     for (const Case& c : cases) {
