@@ -27,7 +27,7 @@ bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, s
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--ui-trace FILE] [--script FILE]\n"
            "                 [--autoplay random|smart] [--runs N] [--stats FILE] [--no-tutorial]\n"
-           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox]\n"
+           "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox] [--quality low|high]\n"
            "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
 }
 
@@ -93,6 +93,17 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             options.tutorial = false;
         } else if (arg == "--sandbox") {
             options.sandbox = true;
+        } else if (arg == "--quality") {
+            std::string tier;
+            if (!value(tier)) return std::nullopt;
+            if (tier == "low") {
+                options.quality = GameOptions::Quality::Low;
+            } else if (tier == "high") {
+                options.quality = GameOptions::Quality::High;
+            } else {
+                error = "option --quality takes 'low' or 'high', not '" + tier + "'";
+                return std::nullopt;
+            }
         } else if (arg == "--bench-frames") {
             if (!count(1, GameOptions::MaxBenchFrames, n)) return std::nullopt;
             options.benchFrames = static_cast<int>(n);
@@ -128,10 +139,18 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--screenshot, --bench-frames and --sandbox need the window; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.scriptPath.empty() ||
-                              !options.statsPath.empty() || options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
+    if (options.quality != GameOptions::Quality::Auto && options.headless) {
+        error = "--quality sets how the window draws; drop --headless";
+        return std::nullopt;
+    }
+    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.statsPath.empty() ||
+                              options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --ui-trace, --script, --autoplay, --runs and --stats need --headless";
+        error = "--trace, --ui-trace, --autoplay, --runs and --stats need --headless";
+        return std::nullopt;
+    }
+    if (!options.scriptPath.empty() && options.sandbox) {
+        error = "--script plays the table; the sandbox has no game to play";
         return std::nullopt;
     }
     return options;

@@ -11,6 +11,7 @@ struct GameOptions {
     static constexpr int MaxRuns = 100'000;
     static constexpr int MaxFrames = 100'000;
     static constexpr int MaxBenchFrames = 1'000'000;
+    enum class Quality { Auto, Low, High };  // the renderer's tier; Auto lets it choose by the GPU
 
     bool headless = false;
     std::uint64_t seed = 1;
@@ -27,6 +28,7 @@ struct GameOptions {
     bool sandbox = false; // the renderer's sandbox scene instead of the table
     std::string dataPath; // the level data folder, when not the one found beside the executable
     bool tutorial = true; // --no-tutorial: the telephone's lessons stay silent
+    Quality quality = Quality::Auto;
     bool help = false;
 };
 

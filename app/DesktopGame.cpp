@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,7 +11,11 @@
 #include "bus/GameEventBus.h"
 #include "backend/DesktopPlatform.h"
 #include "backend/Gl.h"
+#include "backend/Renderer.h"
 #include "core/Engine.h"
+#include "core/Random.h"
+#include "PlayerSeat.h"
+#include "ScriptRunner.h"
 #include "TableScene.h"
 #include "sandbox/SandboxScene.h"
 
@@ -31,9 +36,39 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options) {
+// The commands of --script played in the window frame by frame; the start screen's button is
+// pressed after the first frame, as the headless game does.
+class WindowScript {
+public:
+    explicit WindowScript(std::vector<PlayCommand> commands) : commands_(std::move(commands)), runner_(commands_) {}
+    WindowScript(const WindowScript&) = delete;
+    WindowScript& operator=(const WindowScript&) = delete;
+
+    void BeforeFrame(eng::Engine& engine) {
+        if (!started_) {
+            if (engine.GetTime().frameCount == 0) return;
+            if (seat_.flow) seat_.flow->BeginGameFromStartScreen();
+            started_ = true;
+        }
+        if (playing_) playing_ = runner_.Advance(engine.GetTime().time, seat_);
+    }
+
+private:
+    std::vector<PlayCommand> commands_;
+    ScriptRunner runner_;
+    PlayerSeat seat_;
+    bool started_ = false;
+    bool playing_ = true;
+};
+
+void BeforeFrame(WindowScript* script) {
+    if (script) script->BeforeFrame(eng::Engine::Current());
+}
+
+int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options, WindowScript* script) {
     const int frames = std::max(options.frames, 1);
     for (int i = 0; i < frames; ++i) {
+        BeforeFrame(script);
         if (i == frames - 1) platform.CaptureNextFrame(options.screenshotPath);
         if (!platform.RunFrame(ScreenshotFrameDelta)) {
             std::fprintf(stderr, "shellgame: the window closed after %d of %d frames; no screenshot\n", i, frames);
@@ -68,8 +103,10 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
         triangles.push_back(frame.draws.triangles);
         if (i >= warmUp) steadyAllocations += AllocationCount() - before;
     }
-    std::printf("bench: %zu frames at %dx%d on %s (%d samples per pixel)\n", cpu.size(), eng::Screen::Width(),
-                eng::Screen::Height(), platform.GetWindow().RendererName().c_str(), platform.GetWindow().Samples());
+    const eng::Renderer& renderer = platform.GetRenderer();
+    std::printf("bench: %zu frames at %dx%d on %s (%s quality: 3D view at %.0f%%, %d samples per pixel)\n", cpu.size(),
+                eng::Screen::Width(), eng::Screen::Height(), platform.GetWindow().RendererName().c_str(),
+                eng::ToString(renderer.Quality().tier), renderer.Quality().renderScale * 100.0f, renderer.Samples());
     std::printf("bench: cpu frame time   median %.2f ms, p99 %.2f ms (engine step and GL submission)\n",
                 Percentile(cpu, 0.5), Percentile(cpu, 0.99));
     std::printf("bench: whole frame time median %.2f ms, p99 %.2f ms (with presenting, no vsync)\n",
@@ -97,7 +134,10 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
     eng::WindowSettings settings;
     settings.vsync = !automated;  // timed and captured runs go as fast as they can
     std::string error;
-    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error);
+    const eng::RenderQuality quality = options.quality == GameOptions::Quality::Low    ? eng::RenderQuality::Low
+                                       : options.quality == GameOptions::Quality::High ? eng::RenderQuality::High
+                                                                                       : eng::RenderQuality::Auto;
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality);
     if (!platform) {
         std::fprintf(stderr, "shellgame: cannot start the game window: %s\n", error.c_str());
         return 1;
@@ -105,17 +145,32 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
     // A run nobody watches must not stand still because another window has the focus.
     platform->pauseWhenUnfocused = !automated;
     engine.Boot(options.sandbox ? sandbox::SceneName : TableScene::Name);
+    std::optional<WindowScript> script;
+    if (!options.scriptPath.empty()) {
+        std::optional<std::vector<PlayCommand>> commands = ScriptRunner::Load(options.scriptPath, error);
+        if (!commands) {
+            std::fprintf(stderr, "shellgame: %s\n", error.c_str());
+            return 2;
+        }
+        // Seeded like the headless game, so a scripted moment looks the same on every run.
+        eng::GameRandom().Seed(options.seed);
+        script.emplace(std::move(*commands));
+    }
+    WindowScript* playing = script ? &*script : nullptr;
 
     int status = 0;
     if (!options.screenshotPath.empty()) {
-        status = TakeScreenshot(*platform, options);
+        status = TakeScreenshot(*platform, options, playing);
     } else {
+        BeforeFrame(playing);
         const bool running = platform->RunFrame();
         const double firstFrameMs = MillisecondsSince(processStart);
         if (options.benchFrames > 0) {
             status = Benchmark(*platform, options, firstFrameMs);
         } else {
-            while (running && platform->RunFrame()) {
+            while (running) {
+                BeforeFrame(playing);
+                if (!platform->RunFrame()) break;
             }
         }
     }

@@ -2,9 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "bus/GameEventBus.h"
 #include "data/LevelDataGate.h"
@@ -17,6 +15,8 @@
 #include "PlayerActions.h"
 #include "PlayerHands.h"
 #include "BalanceTable.h"
+#include "PlayerSeat.h"
+#include "ScriptRunner.h"
 #include "SmartPlayer.h"
 #include "TraceWriter.h"
 #include "UiTraceWriter.h"
@@ -41,34 +41,6 @@ std::string RunSummary::ToJson() const {
 }
 
 namespace {
-
-// What the player can see and do at the table.
-class PlayerSeat {
-public:
-    PlayerSeat() {
-        inputLockSubscription = GameEventBus::Subscribe<PlayerInputLockChangedEvent>(
-            [this](const PlayerInputLockChangedEvent& e) { inputLocked = e.Locked; });
-        gameEndedSubscription = GameEventBus::Subscribe<GameEndedEvent>([this](const GameEndedEvent& e) {
-            ended = true;
-            won = e.Won;
-        });
-    }
-
-    bool MayAct() const {
-        return !ended && !inputLocked && flow && flow->State() == GameFlowController::GameFlowState::Gameplay &&
-               !flow->IsActionFlowRunning();
-    }
-
-    eng::Ref<GameFlowController> flow = eng::FindFirst<GameFlowController>();
-    eng::Ref<ShotGunState> shotGun = eng::FindFirst<ShotGunState>();
-    bool inputLocked = true;
-    bool ended = false;
-    bool won = false;
-
-private:
-    EventSubscription inputLockSubscription;
-    EventSubscription gameEndedSubscription;
-};
 
 // The floor policy: a random shot, or a reload when the shotgun is empty.
 PlayCommand::Kind ChooseAction(const ShotGunState* gun, eng::Random& random) {
@@ -205,15 +177,6 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
 
 namespace {
 
-std::optional<std::string> ReadFile(const std::string& path, std::string& error) {
-    std::string text, reason;
-    if (!eng::Files::TryRead(path, text, reason)) {
-        error = "cannot read '" + path + "': " + reason;
-        return std::nullopt;
-    }
-    return text;
-}
-
 // Flushes and closes `file`; false with the reason when any write or the close failed.
 bool FinishFile(std::FILE* file, std::string& reason) {
     const bool writeFailed = std::ferror(file) != 0;
@@ -244,8 +207,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
     std::optional<std::vector<PlayCommand>> script;
     if (!options.scriptPath.empty()) {
         std::string error;
-        std::optional<std::string> text = ReadFile(options.scriptPath, error);
-        if (text) script = ParsePlayScript(*text, options.scriptPath, error);
+        script = ScriptRunner::Load(options.scriptPath, error);
         if (!script) {
             std::fprintf(stderr, "shellgame: %s\n", error.c_str());
             return 2;

@@ -4,6 +4,8 @@
 #include "TableSceneTelephone.h"
 #include "TableSceneScreens.h"
 
+#include "TableSceneArt.h"
+
 #include <string>
 
 #include "props/AmmoBoxAnimator.h"
@@ -68,7 +70,9 @@ const Vec3 CameraSeatEuler{20.0f, 0.0f, 0.0f};
 const Vec3 EnemySeat{0.0f, 0.32f, 1.05f};  // the chair's seat
 const Vec3 ShotGunRest{0.18f, TableTop + 0.05f, -0.32f};
 const Vec3 ShotGunRestEuler{0.0f, 0.0f, 90.0f};  // lying on its side, barrel towards the enemy
-const Vec3 AmmoBoxLanding{-0.45f, TableTop + 0.06f, -0.32f};
+const Vec3 AmmoBoxLanding{-0.45f, TableTop, -0.3f};  // the box's bottom
+// The hinge on the far side: the open lid leans away and the seat looks into the box.
+const Vec3 AmmoBoxLandingEuler{0.0f, 195.0f, 0.0f};
 const Vec3 ScreenPosition{-0.55f, TableTop + 0.26f, 0.5f};
 const Vec3 ScreenEuler{0.0f, -25.0f, 0.0f};
 constexpr float ScreenScale = 0.0006f;  // 960 by 540 canvas units: 0.58 by 0.32 metres
@@ -92,31 +96,10 @@ eng::GameObject* MakeProp(const std::string& name, eng::Transform* parent, const
 }
 
 void BuildRoom() {
-    eng::GameObject* sun = eng::CreateGameObject("Moonlight");
-    sun->GetTransform().SetEulerAngles({50.0f, -30.0f, 0.0f});
-    auto* moon = sun->AddComponent<eng::Light>();
-    moon->color = {0.55f, 0.62f, 0.8f, 1.0f};
-    moon->intensity = 0.35f;
-
-    eng::GameObject* lamp = eng::CreateGameObject("TableLamp");
-    lamp->GetTransform().SetPosition({0.0f, 2.1f, 0.0f});
-    lamp->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    auto* light = lamp->AddComponent<eng::Light>();
-    light->type = eng::LightType::Spot;
-    light->color = {1.0f, 0.78f, 0.52f, 1.0f};
-    light->intensity = 2.2f;
-    light->range = 4.0f;
-    light->spotAngle = 70.0f;
-
-    eng::Material* wood = MakeMaterial("Standard", "Table Wood", {0.36f, 0.22f, 0.13f, 1.0f});
-    eng::Material* floor = MakeMaterial("Standard", "Floor", {0.16f, 0.15f, 0.14f, 1.0f});
-    eng::GameObject* table = MakeProp("Table", nullptr, eng::Primitives::Box({1.9f, 0.06f, 1.3f}), wood, {0.0f, TableTop - 0.03f, 0.0f});
+    TableSceneArt::BuildLights();
+    eng::GameObject* table = TableSceneArt::BuildRoom();
+    table->GetTransform().SetPosition({0.0f, TableTop - 0.03f, 0.0f});
     table->AddComponent<eng::BoxCollider>()->size = {1.9f, 0.06f, 1.3f};
-    for (float x : {-0.85f, 0.85f})
-        for (float z : {-0.55f, 0.55f})
-            MakeProp("TableLeg", &table->GetTransform(), eng::Primitives::Box({0.07f, TableTop - 0.06f, 0.07f}), wood,
-                     {x, -(TableTop - 0.06f) / 2.0f - 0.03f, z});
-    MakeProp("Floor", nullptr, eng::Primitives::Plane({8.0f, 8.0f}), floor, {0.0f, 0.0f, 0.0f});
 }
 
 eng::GameObject* BuildCamera() {
@@ -150,78 +133,32 @@ void BuildEventSystem() {
     };
 }
 
-// A particle burst for the muzzle.
-eng::GameObject* MakeFireEffect(const std::string& name, eng::Transform& parent) {
-    eng::GameObject* effect = eng::CreateGameObject(name, &parent);
-    effect->GetTransform().SetLocalPosition({0.0f, 0.0f, 0.62f});
-    auto* particles = effect->AddComponent<eng::ParticleSystem>();
-    particles->playOnAwake = false;
-    particles->looping = false;
-    particles->rateOverTime = 0.0f;
-    particles->bursts = {{0.0f, 24}};
-    particles->startLifetime = {0.08f, 0.22f};
-    particles->startSpeed = {1.5f, 4.0f};
-    particles->startSize = {0.02f, 0.06f};
-    particles->startColor = {1.0f, 0.72f, 0.3f, 1.0f};
-    particles->material = MakeMaterial("Particles", name + " Material", {1.0f, 0.7f, 0.3f, 1.0f});
-    effect->SetActive(false);
-    return effect;
-}
-
-eng::GameObject* CreateShellCasingTemplate() {
-    eng::GameObject* casing = eng::CreateTemplate("ShellCasing");
-    auto* renderer = casing->AddComponent<eng::MeshRenderer>();
-    renderer->SetMesh(eng::Mesh::Create("ShellCasing", eng::Primitives::Cylinder(0.011f, 0.055f, 12)));
-    renderer->SetSharedMaterial(MakeMaterial("Standard", "Spent Shell", {0.62f, 0.12f, 0.1f, 1.0f}));
-    casing->AddComponent<eng::BoxCollider>()->size = {0.022f, 0.055f, 0.022f};
-    auto* body = casing->AddComponent<eng::Rigidbody>();
-    body->mass = 0.02f;
-    return casing;
-}
-
 eng::GameObject* BuildShotGun() {
-    eng::Material* metal = MakeMaterial("Standard", "Gun Metal", {0.22f, 0.23f, 0.25f, 1.0f});
-    eng::Material* stock = MakeMaterial("Standard", "Gun Stock", {0.42f, 0.25f, 0.12f, 1.0f});
     eng::GameObject* gun = eng::CreateGameObject("ShotGun");
     gun->GetTransform().SetPosition(ShotGunRest);
     gun->GetTransform().SetEulerAngles(ShotGunRestEuler);
-    eng::Transform& t = gun->GetTransform();
-    MakeProp("ShotGun_Body", &t, eng::Primitives::RoundedBox({0.07f, 0.09f, 0.32f}, 0.015f), stock, {0.0f, 0.0f, -0.18f});
-    MakeProp("ShotGun_Barrel", &t, eng::Primitives::Cylinder(0.018f, 0.62f), metal, {0.0f, 0.02f, 0.28f}, {90.0f, 0.0f, 0.0f});
-    MakeProp("ShotGun_BarrelGuard", &t, eng::Primitives::RoundedBox({0.05f, 0.05f, 0.2f}, 0.01f), stock, {0.0f, -0.025f, 0.16f});
+    const TableSceneArt::ShotGunPoints points = TableSceneArt::DressShotGun(*gun);
     auto* focus = gun->AddComponent<ShotGunFocusInteraction>();  // focus, hover outline, click collider, shotgun state
     focus->itemDisplayName = "霰弹枪";
     focus->outlineShader = eng::Shader::Find("Outline");
     focus->outlineMaskShader = eng::Shader::Find("Outline Mask");
-    gun->AddComponent<ShotGunReloadAnimator>();
+    auto* reload = gun->AddComponent<ShotGunReloadAnimator>();
+    reload->shellSeatedSoundId = GameSoundContent::ShellLoadSoundId;
+    reload->boltSoundId = GameSoundContent::BoltPullSoundId;
     auto* shootEnemy = gun->AddComponent<ShotGunShootEnemyAnimator>();
     gun->AddComponent<ShotGunShootPlayerAnimator>();
-    eng::Transform& flash = MakeFireEffect("MuzzleFlash", t)->GetTransform();
+    eng::Transform& flash = TableSceneArt::MakeMuzzleEffect("MuzzleFlash", *points.muzzle)->GetTransform();
     shootEnemy->playerShootsPlayerFireEffect = &flash;
     shootEnemy->playerShootsEnemyFireEffect = &flash;
     shootEnemy->enemyShootsPlayerFireEffect = &flash;
     shootEnemy->enemyShootsEnemyFireEffect = &flash;
+    shootEnemy->fireEffectActiveDuration = 1.0f;  // long enough for the smoke
     auto* eject = gun->AddComponent<ShotGunShellEjectEffectSpawner>();
-    eject->shellCasingTemplate = CreateShellCasingTemplate();
+    const std::vector<eng::GameObject*> casings = TableSceneArt::CreateCasingTemplates();
+    eject->ejectPoint = points.ejectPort;
+    eject->casingTemplatesByKind.assign(casings.begin(), casings.end());
+    eject->shellCasingTemplate = casings.front();
     return gun;
-}
-
-eng::GameObject* CreateAmmoBoxTemplate() {
-    eng::Material* cardboard = MakeMaterial("Dissolve", "Ammo Box", {0.55f, 0.42f, 0.25f, 1.0f});
-    eng::GameObject* box = eng::CreateTemplate("AmmoBox");
-    auto* renderer = box->AddComponent<eng::MeshRenderer>();
-    renderer->SetMesh(eng::Mesh::Create("AmmoBox", eng::Primitives::Box({0.32f, 0.1f, 0.2f})));
-    renderer->SetSharedMaterial(cardboard);
-    box->AddComponent<eng::BoxCollider>()->size = {0.32f, 0.1f, 0.2f};
-    box->AddComponent<eng::Rigidbody>();
-    // The cover turns about its back edge.
-    eng::GameObject* hinge = eng::CreateGameObject("Cover", &box->GetTransform());
-    hinge->GetTransform().SetLocalPosition({0.0f, 0.05f, 0.1f});
-    hinge->GetTransform().SetLocalEulerAngles({-90.0f, 0.0f, 0.0f});
-    MakeProp("CoverLid", &hinge->GetTransform(), eng::Primitives::Box({0.32f, 0.008f, 0.2f}), cardboard, {0.0f, 0.0f, -0.1f});
-    box->AddComponent<AmmoBoxAnimator>();
-    box->AddComponent<DissolveAnimator>();
-    return box;
 }
 
 eng::RectTransform* MakeRect(const std::string& name, eng::Transform* parent, Vec2 anchorMin, Vec2 anchorMax, Vec2 position,
@@ -320,16 +257,18 @@ void BuildShopAndTalismans(GameGlobalManager& run) {
         slot.itemAnchor = anchor("InventorySlot" + std::to_string(i + 1), {0.32f + 0.13f * static_cast<float>(i), TableTop, -0.5f});
         run.playerItemSlots.push_back(slot);
     }
-    UsableItemCatalog::ConfigureShop(run, UsableItemCatalog::CreateTemplates());
+    UsableItemCatalog::ConfigureShop(run, TableSceneArt::DressItems(UsableItemCatalog::CreateTemplates()));
 
     std::vector<eng::Transform*> spots;
     for (int i = 0; i < GameContent::LevelCount; ++i)
         spots.push_back(anchor("TalismanSpot" + std::to_string(i + 1), {-0.82f, TableTop, -0.32f + 0.16f * static_cast<float>(i)}));
-    TalismanCatalog::PlaceLevelTalismans(run, TalismanCatalog::CreateTemplates(), spots);
+    TalismanCatalog::PlaceLevelTalismans(run, TableSceneArt::DressTalismans(TalismanCatalog::CreateTemplates()), spots);
 
     eng::Material* brass = MakeMaterial("Standard", "Refresh Button", {0.75f, 0.58f, 0.22f, 1.0f});
+    // Beside the shop's first slot, not behind it: an item there would hide it from the seat.
     eng::GameObject* refresh = MakeProp("ShopRefreshButton", nullptr, eng::Primitives::Cylinder(0.045f, 0.03f), brass,
-                                        {0.5f, TableTop + 0.015f, 0.42f});
+                                        {0.36f, TableTop, 0.3f});
+    TableSceneArt::DressProp("ShopRefreshButton", *refresh);
     auto* button = refresh->AddComponent<ShopRefreshButton>();
     button->displayName = "刷新商店";
 }
@@ -339,7 +278,7 @@ void BuildTraitVisuals() {
     eng::GameObject* object = eng::CreateGameObject("EnemyTraitVisuals");
     auto* spawner = object->AddComponent<EnemyTraitVisualSpawner>();
     spawner->listenForEnemySpawned = true;  // every enemy arrives after the scene has started
-    GameContent::ConfigureTraitVisualSpawner(*spawner, GameContent::CreateTraitVisualTemplates());
+    GameContent::ConfigureTraitVisualSpawner(*spawner, TableSceneArt::DressTraitVisuals(GameContent::CreateTraitVisualTemplates()));
     for (int i = 0; i < 3; ++i) {
         eng::GameObject* point = eng::CreateGameObject("TraitVisualPoint" + std::to_string(i + 1), &object->GetTransform());
         point->GetTransform().SetPosition({-0.3f + 0.3f * static_cast<float>(i), TableTop, 0.48f});
@@ -365,11 +304,11 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
     flow->cameraMovement = camera.GetComponent<WASDCameraMovement>();
     flow->enemySpawnParent = &enemySeat;
 
-    flow->ammoBoxTemplate = CreateAmmoBoxTemplate();
+    flow->ammoBoxTemplate = TableSceneArt::CreateAmmoBoxTemplate();
     flow->ammoBoxSpawnPosition = AmmoBoxLanding + Vec3(0.0f, 1.4f, 0.0f);
     flow->ammoBoxSpawnRotation = {20.0f, 60.0f, 10.0f};
     flow->ammoBoxLandingPosition = AmmoBoxLanding;
-    flow->ammoBoxLandingRotation = {0.0f, 15.0f, 0.0f};
+    flow->ammoBoxLandingRotation = AmmoBoxLandingEuler;
 
     // Looking at the notification screen from in front of it, over the ammo box.
     const Vec3 screenFront = eng::Euler(ScreenEuler) * Vec3(0.0f, 0.0f, -1.0f);
@@ -383,14 +322,19 @@ void BuildFlow(eng::GameObject& shotGun, eng::GameObject& camera, const ScreenPa
     flow->shotGunReload.position = {0.08f, 1.02f, -0.66f};
     flow->shotGunReload.eulerAngles = {-10.0f, -70.0f, 0.0f};
     flow->ammoBoxReload.position = {-0.26f, 0.9f, -0.6f};
-    flow->ammoBoxReload.eulerAngles = {30.0f, 0.0f, 0.0f};
+    flow->ammoBoxReload.eulerAngles = {30.0f, 180.0f, 0.0f};  // tipped towards the camera, the lid beyond
 
     // Camera-local poses of the player's shots and ejects.
     flow->shotGunShootEnemyCamera.position = {0.12f, -0.16f, 0.42f};
+    // The barrel at the enemy's chest, whatever the camera's tilt.
+    const eng::Quat seatTurn = eng::Euler(CameraSeatEuler);
+    const Vec3 aimFrom = CameraSeat + seatTurn * flow->shotGunShootEnemyCamera.position;
+    flow->shotGunShootEnemyCamera.eulerAngles =
+        eng::EulerAngles(glm::inverse(seatTurn) * eng::LookRotation(EnemySeat + Vec3(0.0f, 0.78f, 0.0f) - aimFrom));
     flow->shotGunShootPlayerCamera.position = {0.0f, -0.06f, 0.72f};
     flow->shotGunShootPlayerCamera.eulerAngles = {0.0f, 180.0f, 0.0f};
-    flow->shotGunEjectCamera.position = {0.16f, -0.18f, 0.5f};
-    flow->shotGunEjectCamera.eulerAngles = {0.0f, -35.0f, -25.0f};
+    flow->shotGunEjectCamera.position = {-0.08f, -0.2f, 0.52f};
+    flow->shotGunEjectCamera.eulerAngles = {0.0f, 35.0f, 20.0f};  // the eject port towards the seat
 
     // The enemy's shots, in the world.
     const Vec3 enemyFace = EnemySeat + Vec3(0.0f, 1.05f, 0.0f);
@@ -432,8 +376,9 @@ void Build() {
     eng::GameObject* camera = BuildCamera();
     ConfigureCameraControls(*camera);
 
-    GameContent::CreateShellTemplates();
+    TableSceneArt::CreateShellTemplates();
     const std::vector<eng::GameObject*> enemies = GameContent::CreateEnemyTemplates();
+    TableSceneArt::DressEnemies(enemies);
     // Enemies are spawned at their template's own pose: the chair across the table, facing the player.
     for (eng::GameObject* enemy : enemies) {
         enemy->GetTransform().SetPosition(EnemySeat);
@@ -446,8 +391,10 @@ void Build() {
     eng::GameObject* spawner = eng::CreateGameObject("BulletSpawner");
     auto* bullets = spawner->AddComponent<BulletSpawner>();
     GameContent::ConfigureBulletSpawner(*bullets);
-    bullets->initialSpawnPosition = {-0.72f, TableTop, -0.1f};  // a row beside the ammo box
-    bullets->xSpacing = 0.045f;
+    // A row standing along the landed box, from its end on the player's right.
+    bullets->initialSpawnPosition = AmmoBoxLanding + eng::Euler(AmmoBoxLandingEuler) * Vec3(-0.18f, 0.01f, 0.0f);
+    bullets->xSpacing = 0.036f;
+    bullets->spawnedBulletsRootWorldYRotation = AmmoBoxLandingEuler.y;
 
     eng::GameObject* seat = eng::CreateGameObject("EnemySeat");
     seat->GetTransform().SetPosition(EnemySeat);
@@ -458,6 +405,7 @@ void Build() {
     screen->GetTransform().SetPosition(ScreenPosition);
     screen->GetTransform().SetEulerAngles(ScreenEuler);
     screen->GetTransform().SetLocalScale(Vec3(ScreenScale));
+    TableSceneArt::PlaceHealthBoard(screen->GetTransform());
 
     BuildTraitVisuals();
     BuildEventSystem();

@@ -1,6 +1,7 @@
 // The telephone on the table, the dialogue box and the tutorial with its ten camera poses. The
 // poses are framed from what is already on the table, so they follow the layout when it moves.
 #include "TableSceneTelephone.h"
+#include "TableSceneArt.h"
 
 #include <string>
 #include <vector>
@@ -48,56 +49,16 @@ constexpr int DialogueSortingOrder = 50;  // over the interaction panel, under t
 
 // --- the telephone ---
 
-struct PhonePart {
-    eng::MeshData shape;
-    Vec3 position;
-    Vec3 euler;
-};
-
-eng::Material* PhoneMaterial(const std::string& name, Vec4 colour) {
-    eng::Material* material = eng::Material::Create(eng::Shader::Find("Standard"), name);
-    material->SetColor("_Color", colour);
-    return material;
-}
-
-eng::MeshData Merge(const std::vector<PhonePart>& parts) {
-    eng::MeshData mesh;
-    for (const PhonePart& part : parts) mesh.Append(part.shape, eng::TRS(part.position, eng::Euler(part.euler), Vec3(1.0f)));
-    return mesh;
-}
-
-// One renderer per material, so that the hover outline goes round every part.
-void AddPhonePart(eng::GameObject& phone, const std::string& name, const std::vector<PhonePart>& parts, Vec4 colour) {
-    eng::GameObject* part = eng::CreateGameObject(name, &phone.GetTransform());
-    auto* renderer = part->AddComponent<eng::MeshRenderer>();
-    renderer->SetMesh(eng::Mesh::Create(name, Merge(parts)));
-    renderer->SetSharedMaterial(PhoneMaterial(name, colour));
-}
-
-// An old desk telephone facing -z: the body, the dial at its front, the handset on two prongs.
-void AddPhoneModel(eng::GameObject& phone) {
-    namespace P = eng::Primitives;
-    AddPhonePart(phone, "TelephoneBody",
-                 {{P::RoundedBox({0.17f, 0.06f, 0.13f}, 0.018f), {0.0f, 0.03f, 0.0f}, {}},
-                  {P::RoundedBox({0.13f, 0.035f, 0.09f}, 0.012f), {0.0f, 0.07f, 0.01f}, {}},
-                  {P::Cylinder(0.008f, 0.03f), {-0.055f, 0.095f, 0.0f}, {}},
-                  {P::Cylinder(0.008f, 0.03f), {0.055f, 0.095f, 0.0f}, {}},
-                  {P::Capsule(0.017f, 0.2f), {0.0f, 0.115f, 0.0f}, {0.0f, 0.0f, 90.0f}},
-                  {P::Sphere(0.024f), {-0.09f, 0.115f, 0.0f}, {}},
-                  {P::Sphere(0.024f), {0.09f, 0.115f, 0.0f}, {}}},
-                 {0.5f, 0.07f, 0.05f, 1.0f});
-    AddPhonePart(phone, "TelephoneDial",
-                 {{P::Cylinder(0.035f, 0.008f), {0.0f, 0.045f, -0.066f}, {90.0f, 0.0f, 0.0f}},
-                  {P::Torus(0.026f, 0.004f), {0.0f, 0.045f, -0.071f}, {90.0f, 0.0f, 0.0f}}},
-                 {0.9f, 0.72f, 0.32f, 1.0f});
-}
+constexpr const char* PhoneSpeaker = "电话";
 
 PhoneFocusDialogue* BuildTelephone() {
     eng::GameObject* phone = eng::CreateGameObject("Telephone");
     phone->SetActive(false);  // configured before it wakes, as an authored object would be
     phone->GetTransform().SetPosition(TelephonePosition);
     phone->GetTransform().SetEulerAngles(TelephoneEuler);
-    AddPhoneModel(*phone);
+    eng::GameObject* look = eng::CreateGameObject("TelephoneModel", &phone->GetTransform());
+    TableSceneArt::DressProp("Telephone", *look);
+    look->GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // the dial towards the seat
 
     auto* item = phone->AddComponent<InspectableItem>();  // hover name, outline and click collider
     item->SetItemInfo("电话", "它响的时候，拿起它。");
@@ -120,6 +81,11 @@ PhoneFocusDialogue* BuildTelephone() {
     dialogue->ringAnimationRestDuration = dialogue->ringClip->Length() - burst;
     dialogue->hangUpSoundId = GameSoundContent::HangUpSoundId;
     dialogue->firstSelectedRewardCompletionSoundId = GameSoundContent::RewardCompletionSoundId;
+    // The dialogue box names who speaks: in the scene, in the player's language.
+    for (std::vector<DialogueLine>* lines :
+         {&dialogue->defaultDialogueLines, &dialogue->healthTooHighDialogueLines, &dialogue->alreadyUsedThisLevelDialogueLines,
+          &dialogue->firstReachedOneHealthDialogueLines, &dialogue->firstSelectedRoguelikeRewardDialogueLines})
+        for (DialogueLine& line : *lines) line.speakerName = PhoneSpeaker;
     phone->SetActive(true);
     return dialogue;
 }
@@ -244,6 +210,7 @@ void BuildTutorial(PhoneFocusDialogue& phone, eng::Transform& camera) {
     object->SetActive(false);
     auto* tutorial = object->AddComponent<TutorialFlowController>();
     tutorial->phone = &phone;
+    tutorial->speakerName = PhoneSpeaker;
     eng::Transform& poses = object->GetTransform();
 
     // Home is the seat the flow returns the camera to.

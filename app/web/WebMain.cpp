@@ -15,6 +15,9 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "data/DataFiles.h"
+#include "dialogue/DialogueUIController.h"
+#include "dialogue/PhoneFocusDialogue.h"
+#include "interaction/InspectableItemHoverInteractor.h"
 #include "physics/Collider.h"
 #include "render/Camera.h"
 #include "run/GameGlobalManager.h"
@@ -97,6 +100,9 @@ std::string PointOf(const std::string& name) {
 
 std::string Status() {
     const GameGlobalManager* run = eng::FindFirst<GameGlobalManager>(true);
+    const PhoneFocusDialogue* phone = eng::FindFirst<PhoneFocusDialogue>();
+    const DialogueUIController* dialogue = eng::FindFirst<DialogueUIController>();
+    const InspectableItemHoverInteractor* picker = eng::FindFirst<InspectableItemHoverInteractor>();
     return std::string("{\"inputLocked\":") + (theGame->inputLocked ? "true" : "false") +
            ",\"ended\":" + (theGame->ended ? "true" : "false") +
            ",\"level\":" + std::to_string(run ? run->CurrentLevel() : 0) +
@@ -105,7 +111,10 @@ std::string Status() {
            ",\"enemyHealth\":" + std::to_string(run ? run->EnemyCurrentHealth() : 0) +
            ",\"frames\":" + std::to_string(eng::Engine::Current().GetTime().frameCount) +
            ",\"time\":" + std::to_string(eng::Engine::Current().GetTime().time) +
-           ",\"paused\":" + (theGame->platform->IsPaused() ? "true" : "false") + "}";
+           ",\"paused\":" + (theGame->platform->IsPaused() ? "true" : "false") +
+           ",\"phoneRinging\":" + (phone && phone->IncomingCallActive() ? "true" : "false") +
+           ",\"dialogue\":" + (dialogue && dialogue->IsPlaying() ? "true" : "false") +
+           ",\"focused\":" + (picker && picker->CurrentFocus() ? "true" : "false") + "}";
 }
 
 }  // namespace
@@ -125,6 +134,7 @@ int main() {
     // The page lives as long as the game: nothing here is ever torn down.
     auto* game = theGame = new WebGame();
     DataFiles::SetDirectory("/Assets/Data");
+    DataFiles::SetAssetsDirectory("/Assets");
     eng::TextSystem::Get().fontPath = "/fonts/game.ttf";
     // A phone's finger taps to point and drags to look; the scene sets its controls by this.
     eng::Screen::State().touch = EM_ASM_INT({ return matchMedia("(pointer: coarse)").matches ? 1 : 0; }) != 0;

@@ -2,13 +2,18 @@
 
 #include <cmath>
 
+#include "audio/ClipSamples.h"
 #include "core/Format.h"
 #include "core/Log.h"
 
 namespace eng {
 
 AudioClip::AudioClip(std::string name, int channels, int frequency, std::vector<float> samples)
-    : name_(std::move(name)), channels_(channels), frequency_(frequency), samples_(std::move(samples)) {}
+    : name_(std::move(name)),
+      channels_(channels),
+      frequency_(frequency),
+      frames_(static_cast<int>(samples.size()) / channels),
+      samples_(std::move(samples)) {}
 
 std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int frequency, std::vector<float> samples) {
     if (channels < 1 || frequency < 1) {
@@ -21,13 +26,26 @@ std::unique_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int
     return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), channels, frequency, std::move(samples)));
 }
 
+std::unique_ptr<AudioClip> AudioClip::CreateDeferred(std::string name, int channels, int frequency,
+                                                     std::shared_ptr<ClipSamples> samples) {
+    std::unique_ptr<AudioClip> clip = Create(std::move(name), channels, frequency, {});
+    if (channels < 1 || frequency < 1 || !samples) return clip;  // refused: stays empty
+    clip->frames_ = samples->Frames();
+    clip->deferred_ = std::move(samples);
+    return clip;
+}
+
+const std::vector<float>& AudioClip::Samples() const { return deferred_ ? deferred_->Get() : samples_; }
+
+bool AudioClip::SamplesReady() const { return !deferred_ || deferred_->IsReady(); }
+
 float AudioClip::Length() const { return static_cast<float>(SampleCount()) / static_cast<float>(frequency_); }
 
 float AudioClip::PlayDuration(float pitch) const { return Length() / PlaybackRate(pitch); }
 
 float AudioClip::Peak() const {
     float peak = 0.0f;
-    for (float s : samples_) peak = std::max(peak, std::fabs(s));
+    for (float s : Samples()) peak = std::max(peak, std::fabs(s));
     return peak;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/SynthOscillator.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace eng {
@@ -19,6 +21,26 @@ double PolyBlep(double t, double dt) {
     }
     return 0.0;
 }
+// One period of a sine, read with linear interpolation: within 3e-7 of std::sin, several times
+// faster (partials of bells and the music are most of the synthesizer's work).
+constexpr int SineTableSize = 4096;
+const std::array<float, SineTableSize + 1>& SineTable() {
+    static const std::array<float, SineTableSize + 1> table = [] {
+        std::array<float, SineTableSize + 1> t{};
+        for (int i = 0; i <= SineTableSize; ++i) t[static_cast<std::size_t>(i)] = static_cast<float>(std::sin(Tau * i / SineTableSize));
+        return t;
+    }();
+    return table;
+}
+
+float TableSine(double phase) {
+    const std::array<float, SineTableSize + 1>& table = SineTable();
+    const double at = phase * SineTableSize;
+    const int i = std::clamp(static_cast<int>(at), 0, SineTableSize - 1);
+    const float frac = static_cast<float>(at - i);
+    const float a = table[static_cast<std::size_t>(i)], b = table[static_cast<std::size_t>(i) + 1];
+    return a + (b - a) * frac;
+}
 }  // namespace
 
 SynthOscillator::SynthOscillator(Waveform waveform, int sampleRate, float phase)
@@ -29,7 +51,8 @@ float SynthOscillator::Next(float frequency) {
     const double t = phase_;
     double value = 0.0;
     switch (waveform_) {
-        case Waveform::Sine: value = std::sin(Tau * t); break;
+        // The phase stays double so that long notes keep their pitch.
+        case Waveform::Sine: value = TableSine(t); break;
         case Waveform::Saw: value = 2.0 * t - 1.0 - PolyBlep(t, dt); break;
         case Waveform::Square: {
             value = t < 0.5 ? 1.0 : -1.0;

@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <initializer_list>
-#include <map>
 
+#include "audio/ClipSamples.h"
 #include "audio/SynthBuffer.h"
 #include "audio/SynthEnvelope.h"
 #include "audio/SynthFilter.h"
@@ -418,12 +419,54 @@ const char* ToString(SynthSound sound) {
     return "Unknown";
 }
 
+float SynthSeconds(SynthSound sound) {
+    switch (sound) {
+        case SynthSound::Shot: return 1.6f;
+        case SynthSound::BlankClick: return 0.3f;
+        case SynthSound::BoltPull: return 0.6f;
+        case SynthSound::ShellLoad: return 0.35f;
+        case SynthSound::ShellDrop: return 0.7f;
+        case SynthSound::AmmoBoxDrop: return 0.8f;
+        case SynthSound::HeartbeatSlow: return 4.0f * 1.1f;
+        case SynthSound::HeartbeatFast: return 8.0f * 0.45f;
+        case SynthSound::PhoneRing: return 3.0f;
+        case SynthSound::HangUp: return 0.4f;
+        case SynthSound::DialogueBlip: return 0.07f;
+        case SynthSound::UiHover: return 0.05f;
+        case SynthSound::UiClick: return 0.1f;
+        case SynthSound::Footstep: return 0.3f;
+        case SynthSound::Walk: return 2.4f;
+        case SynthSound::Knock: return 1.0f;
+        case SynthSound::SitDown: return 1.2f;
+        case SynthSound::BodyDrag: return 2.0f;
+        case SynthSound::RewardChime: return 2.5f;
+        case SynthSound::MusicLoop: return 16.0f;
+    }
+    return 0.0f;
+}
+
+int SynthFrames(SynthSound sound) { return SynthBuffer(SynthSeconds(sound)).Size(); }
+
+std::vector<float> RenderSynthSound(SynthSound sound) {
+    const SynthBuffer buffer = Render(sound);
+    std::vector<float> out(static_cast<std::size_t>(buffer.Size()));
+    for (int i = 0; i < buffer.Size(); ++i) out[static_cast<std::size_t>(i)] = buffer[i];
+    return out;
+}
+
+std::shared_ptr<ClipSamples> SynthSamples(SynthSound sound) {
+    // The samples never change: each sound is rendered at most once per process, when something
+    // first reads it (every engine asks again; a headless game never reads any).
+    static std::array<std::shared_ptr<ClipSamples>, std::size(AllSynthSounds)> made;
+    std::shared_ptr<ClipSamples>& samples = made[static_cast<std::size_t>(sound)];
+    if (!samples) {
+        samples = std::make_shared<ClipSamples>(SynthFrames(sound), 1, [sound] { return RenderSynthSound(sound); });
+    }
+    return samples;
+}
+
 std::unique_ptr<AudioClip> Synthesize(SynthSound sound) {
-    // The samples never change: render each sound once per process (every engine asks again).
-    static std::map<SynthSound, SynthBuffer> rendered;
-    auto it = rendered.find(sound);
-    if (it == rendered.end()) it = rendered.emplace(sound, Render(sound)).first;
-    return it->second.ToClip(ToString(sound));
+    return AudioClip::CreateDeferred(ToString(sound), 1, SynthBuffer::DefaultSampleRate, SynthSamples(sound));
 }
 
 }  // namespace eng

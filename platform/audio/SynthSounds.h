@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include "audio/AudioClip.h"
 
@@ -38,8 +39,17 @@ inline constexpr SynthSound AllSynthSounds[] = {
     SynthSound::SitDown,      SynthSound::BodyDrag,      SynthSound::RewardChime,   SynthSound::MusicLoop,
 };
 
+class ClipSamples;
+
 const char* ToString(SynthSound sound);
-// A new clip named after the sound.
+// How long the sound lasts, known without rendering it.
+float SynthSeconds(SynthSound sound);
+int SynthFrames(SynthSound sound);
+// A new clip named after the sound. Its samples are rendered when first read (by the sound
+// backend, or ahead of time by a SynthPrefetch) and shared by every clip of the sound.
 std::unique_ptr<AudioClip> Synthesize(SynthSound sound);
+std::shared_ptr<ClipSamples> SynthSamples(SynthSound sound);
+// The samples rendered afresh, on the calling thread.
+std::vector<float> RenderSynthSound(SynthSound sound);
 
 }  // namespace eng

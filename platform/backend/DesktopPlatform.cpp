@@ -4,6 +4,7 @@
 
 #include "audio/AudioMixer.h"
 #include "backend/GlfwInput.h"
+#include "audio/SynthPrefetch.h"
 #include "backend/OpenAlBackend.h"
 #include "backend/Renderer.h"
 #include "backend/Screenshot.h"
@@ -23,11 +24,12 @@ double Now() {
 }
 }  // namespace
 
-std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error) {
+std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
+                                                       RenderQuality quality) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
-    platform->renderer_ = Renderer::Create(error);
+    platform->renderer_ = Renderer::Create(error, quality);
     if (!platform->renderer_) return nullptr;
     platform->UpdateScreen();
 #ifdef __EMSCRIPTEN__
@@ -39,6 +41,9 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     std::string soundError;
     if (auto sound = OpenAlBackend::Open(soundError)) {
         platform->sound_ = sound.get();
+        // A silent game never reads a sample; with sound, a worker renders them all once the
+        // first frame is up (see RunFrame), and voices wait for it.
+        sound->SetClipsRenderedAhead(true);
         AudioMixer::Get().SetBackend(std::move(sound));
     } else {
         Log::Warning("Sound is off: " + soundError + ".");
@@ -84,6 +89,8 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
     }
     window_->SwapBuffers();
     const double presented = Now();
+    // Not before: on a machine with few cores the synthesizer would slow the first frame down.
+    if (sound_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
     last_.cpuMs = (submitted - start) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();

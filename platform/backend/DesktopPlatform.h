@@ -4,6 +4,7 @@
 
 #include "backend/DrawStats.h"
 #include "backend/FrameClock.h"
+#include "backend/RenderQuality.h"
 #include "backend/Window.h"
 
 namespace eng {
@@ -11,6 +12,7 @@ namespace eng {
 class Engine;
 class OpenAlBackend;
 class Renderer;
+class SynthPrefetch;
 
 // How long one frame took, in milliseconds of wall time.
 struct FrameTiming {
@@ -27,7 +29,8 @@ class DesktopPlatform {
 public:
     // Null, with `error` naming the cause, when there is no display or no GL ES 3 context, or the
     // shaders do not build. Without a sound device it warns and plays silently.
-    static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error);
+    static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error,
+                                                 RenderQuality quality = RenderQuality::Auto);
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     OpenAlBackend* sound_ = nullptr;  // owned by the engine's audio mixer
+    std::unique_ptr<SynthPrefetch> synth_;
     FrameClock clock_;
     FrameTiming last_;
     bool paused_ = false;

@@ -4,6 +4,7 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "core/Log.h"
@@ -38,6 +39,10 @@ std::vector<std::int16_t> ToPcm16(const AudioClip& clip, bool reversed, int& cha
 }
 
 Vec3 ToAl(Vec3 v) { return {v.x, v.y, -v.z}; }
+
+double NowSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 }  // namespace
 
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open(std::string& error) {
@@ -96,6 +101,40 @@ OpenAlBackend::Voice* OpenAlBackend::Find(std::uint32_t voice) {
 void OpenAlBackend::StartVoice(std::uint32_t voice, const AudioClip& clip, double startSeconds,
                                const AudioVoiceParams& params) {
     if (clip.SampleCount() == 0) return;
+    if (!clip.SamplesReady()) {
+        pending_.push_back({voice, const_cast<AudioClip*>(&clip), startSeconds, NowSeconds(), params});
+        return;
+    }
+    Begin(voice, clip, startSeconds, params);
+}
+
+void OpenAlBackend::StartReadyVoices() {
+    bool renderedOne = false;
+    for (std::size_t i = 0; i < pending_.size();) {
+        PendingVoice& p = pending_[i];
+        const AudioClip* clip = p.clip.Get();
+        if (clip && !clip->SamplesReady() && !renderedOne && !clipsRenderedAhead_) {
+            clip->Samples();
+            renderedOne = true;
+        }
+        if (clip && !clip->SamplesReady()) {
+            ++i;
+            continue;
+        }
+        const PendingVoice ready = std::move(p);
+        pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(i));
+        if (!clip) continue;
+        double at = ready.startSeconds + (NowSeconds() - ready.requestedAt) * PlaybackRate(ready.params.pitch);
+        const double length = clip->Length();
+        if (at >= length) {
+            if (!ready.params.loop) continue;  // it would have finished by now
+            at = std::fmod(at, length);
+        }
+        Begin(ready.id, *clip, at, ready.params);
+    }
+}
+
+void OpenAlBackend::Begin(std::uint32_t voice, const AudioClip& clip, double startSeconds, const AudioVoiceParams& params) {
     auto it = buffers_.find(clip.Token());
     if (it == buffers_.end()) {
         ClipBuffer entry;
@@ -144,9 +183,13 @@ void OpenAlBackend::Apply(unsigned source, const AudioVoiceParams& params) {
 
 void OpenAlBackend::UpdateVoice(std::uint32_t voice, const AudioVoiceParams& params) {
     if (Voice* v = Find(voice)) Apply(v->source, params);
+    for (PendingVoice& p : pending_)
+        if (p.id == voice) p.params = params;
 }
 
 void OpenAlBackend::StopVoice(std::uint32_t voice) {
+    pending_.erase(std::remove_if(pending_.begin(), pending_.end(), [voice](const PendingVoice& p) { return p.id == voice; }),
+                   pending_.end());
     for (std::size_t i = 0; i < voices_.size(); ++i) {
         if (voices_[i].id != voice) continue;
         const Voice v = voices_[i];
@@ -166,6 +209,7 @@ void OpenAlBackend::SetListener(const AudioListenerPose& pose) {
     const float orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
     alListener3f(AL_POSITION, p.x, p.y, p.z);
     alListenerfv(AL_ORIENTATION, orientation);
+    StartReadyVoices();  // the mixer sets the listener once a frame
     // Buffers of clips that are gone, once nothing plays them any more.
     for (auto it = buffers_.begin(); it != buffers_.end();) {
         if (it->second.clip || it->second.users > 0) {

@@ -36,6 +36,8 @@ public:
     void SetPaused(bool paused);
     bool IsPaused() const { return paused_; }
     int VoiceCount() const { return static_cast<int>(voices_.size()); }
+    // A worker renders the clips ahead (SynthPrefetch): voices wait for it instead of rendering.
+    void SetClipsRenderedAhead(bool ahead) { clipsRenderedAhead_ = ahead; }
 
 private:
     struct ClipBuffer {
@@ -49,19 +51,34 @@ private:
         unsigned source = 0;
         LifeToken* clip = nullptr;
     };
+    // A voice whose clip is still being synthesized: it starts, as far in as it should be by
+    // then, once the samples are there.
+    struct PendingVoice {
+        std::uint32_t id = 0;
+        Ref<AudioClip> clip;
+        double startSeconds = 0.0;
+        double requestedAt = 0.0;  // steady clock seconds
+        AudioVoiceParams params;
+    };
 
     OpenAlBackend(ALCdevice_struct* device, ALCcontext_struct* context) : device_(device), context_(context) {}
     unsigned Buffer(ClipBuffer& entry, bool reversed);
     Voice* Find(std::uint32_t voice);
+    void Begin(std::uint32_t voice, const AudioClip& clip, double startSeconds, const AudioVoiceParams& params);
+    // Starts pending voices whose samples are ready. Without a worker it renders at most one
+    // missing clip a frame itself.
+    void StartReadyVoices();
     void Apply(unsigned source, const AudioVoiceParams& params);
     void ReportErrors(const char* stage);
 
     ALCdevice_struct* device_;
     ALCcontext_struct* context_;
     std::vector<Voice> voices_;
+    std::vector<PendingVoice> pending_;
     std::vector<unsigned> freeSources_;
     std::unordered_map<LifeToken*, ClipBuffer> buffers_;
     bool paused_ = false;
+    bool clipsRenderedAhead_ = false;
     bool errorReported_ = false;
 };
 

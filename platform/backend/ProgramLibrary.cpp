@@ -1,6 +1,7 @@
 #include "backend/ProgramLibrary.h"
 
 #include "backend/Renderer.h"
+#include "backend/TextureCache.h"
 #include "core/Log.h"
 
 namespace eng {
@@ -9,6 +10,7 @@ namespace {
 constexpr std::string_view ShadowPass = "(shadow)";
 constexpr std::string_view ShadowDissolvePass = "(shadow dissolve)";
 constexpr std::string_view UiPass = "(ui)";
+constexpr std::string_view PresentPass = "(present)";
 }  // namespace
 
 const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
@@ -23,16 +25,20 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
         {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", ""}},
         {ShadowDissolvePass, PassKind::Mask, {"shadow.vert", "shadow.frag", "#define DISSOLVE\n", "noise.glsl"}},
         {UiPass, PassKind::Unlit, {"ui.vert", "ui.frag", "", ""}},
+        {PresentPass, PassKind::Unlit, {"present.vert", "present.frag", "", ""}},
     };
     return recipes;
 }
 
-bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
+bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error) {
     for (const ProgramRecipe& recipe : Recipes()) {
         auto entry = std::make_unique<MaterialProgram>();
         entry->shaderName = std::string(recipe.name);
         entry->kind = recipe.kind;
-        entry->program = ShaderProgram::Build(recipe.description, error);
+        const std::string defines = std::string(qualityDefines) + std::string(recipe.description.defines);
+        ShaderProgram::Description description = recipe.description;
+        description.defines = defines;
+        entry->program = ShaderProgram::Build(description, error);
         if (!entry->program) return false;
         const ShaderProgram& p = *entry->program;
         entry->model = p.Uniform("uModel");
@@ -42,10 +48,14 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
         if (const GLint texture = p.Uniform("uTexture"); texture >= 0) glUniform1i(texture, 0);
         // Internal passes name their dissolve uniform like the scene's shader does.
         const Shader* shader = shaders.Find(recipe.name == ShadowDissolvePass ? "Dissolve" : recipe.name);
+        GLint nextUnit = Renderer::FirstMaterialTextureUnit;
         if (shader)
             for (const ShaderProperty& property : shader->Properties())
-                if (const GLint location = p.Uniform(property.name.c_str()); location >= 0)
-                    entry->bindings.push_back({property.id, location, property.type, property.defaultValue});
+                if (const GLint location = p.Uniform(property.name.c_str()); location >= 0) {
+                    const bool sampler = property.type == ShaderPropertyType::Texture;
+                    entry->bindings.push_back({property.id, location, property.type, property.defaultValue, sampler ? nextUnit : 0});
+                    if (sampler) glUniform1i(location, nextUnit++);
+                }
         programs_.push_back(std::move(entry));
     }
     glUseProgram(0);
@@ -56,6 +66,7 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string& error) {
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");
     shadowDissolveLight_ = shadowDissolve_->program->Uniform("uLightViewProjection");
     ui_ = Named(UiPass)->program.get();
+    present_ = Named(PresentPass)->program.get();
     return true;
 }
 
@@ -78,17 +89,26 @@ const MaterialProgram& ProgramLibrary::For(const Shader* shader) {
     return *program;
 }
 
-void MaterialProgram::Apply(const Material& material) const {
+void MaterialProgram::Apply(const Material& material, TextureCache* textures) const {
     const auto& values = material.Properties();
     for (const Binding& b : bindings) {
         Vec4 v = b.defaultValue;
+        TextureHandle texture;
         for (const MaterialProperty& p : values)
-            if (p.id == b.propertyId) v = p.value;
+            if (p.id == b.propertyId) {
+                v = p.value;
+                texture = p.texture;
+            }
         switch (b.type) {
             case ShaderPropertyType::Float: glUniform1f(b.location, v.x); break;
             case ShaderPropertyType::Color:
             case ShaderPropertyType::Vector: glUniform4f(b.location, v.x, v.y, v.z, v.w); break;
-            case ShaderPropertyType::Texture: break;
+            case ShaderPropertyType::Texture:
+                if (!textures) break;
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + b.textureUnit));
+                glBindTexture(GL_TEXTURE_2D, textures->Get(texture));
+                glActiveTexture(GL_TEXTURE0);
+                break;
         }
     }
 }

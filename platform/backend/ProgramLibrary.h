@@ -16,6 +16,8 @@ enum class PassKind { Lit, Unlit, Mask, Outline, Particles };
 
 // The GL program behind one of the scene's shaders, with the uniform of each shader property
 // that the GLSL declares (uniforms carry the property names: "_Color", "_OutlineWidth", ...).
+class TextureCache;
+
 struct MaterialProgram {
     std::string shaderName;
     PassKind kind = PassKind::Lit;
@@ -28,11 +30,13 @@ struct MaterialProgram {
         GLint location = -1;
         ShaderPropertyType type = ShaderPropertyType::Float;
         Vec4 defaultValue{0.0f};
+        GLint textureUnit = 0;
     };
     std::vector<Binding> bindings;
 
-    // Sets the material's values (its shader's defaults where it has none).
-    void Apply(const Material& material) const;
+    // Sets the material's values (its shader's defaults where it has none); with a texture cache
+    // also binds its textures (white where it has none), each on its own unit.
+    void Apply(const Material& material, TextureCache* textures = nullptr) const;
 };
 
 // What each program is built from.
@@ -47,8 +51,9 @@ class ProgramLibrary {
 public:
     static const std::vector<ProgramRecipe>& Recipes();
 
-    // False with `error` naming the shader file when one does not build.
-    bool Build(const ShaderLibrary& shaders, std::string& error);
+    // False with `error` naming the shader file when one does not build. `qualityDefines` go
+    // into every program (see RenderQuality).
+    bool Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error);
 
     // The program for a material's shader; a shader without one draws as "Standard" (one warning).
     const MaterialProgram& For(const Shader* shader);
@@ -56,6 +61,8 @@ public:
     const MaterialProgram& ShadowCaster(bool dissolve) const { return dissolve ? *shadowDissolve_ : *shadow_; }
     GLint ShadowLightMatrix(bool dissolve) const { return dissolve ? shadowDissolveLight_ : shadowLight_; }
     const ShaderProgram& Ui() const { return *ui_; }
+    // Draws a texture over the whole viewport (3 vertices, no attributes).
+    const ShaderProgram& Present() const { return *present_; }
 
 private:
     MaterialProgram* Named(std::string_view name);
@@ -69,6 +76,7 @@ private:
     GLint shadowLight_ = -1;
     GLint shadowDissolveLight_ = -1;
     const ShaderProgram* ui_ = nullptr;
+    const ShaderProgram* present_ = nullptr;
 };
 
 }  // namespace eng

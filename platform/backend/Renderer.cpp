@@ -22,9 +22,12 @@ float Brightness(const Light& light) {
 }
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error) {
+std::unique_ptr<Renderer> Renderer::Create(std::string& error, RenderQuality quality) {
     std::unique_ptr<Renderer> renderer(new Renderer());
-    if (!renderer->programs_.Build(Engine::Current().GetSystem<ShaderLibrary>(), error)) return nullptr;
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    renderer->quality_ = ChooseQuality(quality, name ? name : "");
+    if (!renderer->programs_.Build(Engine::Current().GetSystem<ShaderLibrary>(), renderer->quality_.defines, error)) return nullptr;
+    renderer->shadows_.size = renderer->quality_.shadowMapSize;
     renderer->shadows_.Allocate();
     glGenBuffers(1, &renderer->frameBuffer_);
     glBindBuffer(GL_UNIFORM_BUFFER, renderer->frameBuffer_);
@@ -44,9 +47,11 @@ Renderer::~Renderer() { glDeleteBuffers(1, &frameBuffer_); }
 void Renderer::Render(int width, int height) {
     stats_ = {};
     RenderSystem& scene = Engine::Current().GetSystem<RenderSystem>();
+    target_.Prepare(width, height, quality_.renderScale, quality_.samples);
+    target_.Bind();
     glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameBuffer_);
     glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, target_.Width(), target_.Height());
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glStencilMask(0xFF);
@@ -60,7 +65,7 @@ void Renderer::Render(int width, int height) {
     const Camera* main = Camera::Main();
     const std::vector<UiDrawItem>& ui = UiSystem::Get().DrawList();
     for (const Camera* camera : cameras_) {
-        RenderCamera(*camera, scene);
+        RenderCamera(*camera, scene, target_.Scale());
         if (camera == main) {
             // Canvases in the scene: depth-tested against it, never hiding it.
             ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
@@ -69,6 +74,8 @@ void Renderer::Render(int width, int height) {
         }
     }
 
+    // The overlay goes on the window's own framebuffer at full resolution: text stays sharp.
+    target_.Present(width, height, programs_.Present());
     glViewport(0, 0, width, height);
     ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
     glDisable(GL_DEPTH_TEST);
@@ -105,8 +112,8 @@ const Light* Renderer::GatherLights(const RenderSystem& scene, FrameUniforms& fr
     return main;
 }
 
-void Renderer::RenderCamera(const Camera& camera, RenderSystem& scene) {
-    const Vec4 rect = camera.PixelRect();
+void Renderer::RenderCamera(const Camera& camera, RenderSystem& scene, float scale) {
+    const Vec4 rect = camera.PixelRect() * scale;
     const GLint x = static_cast<GLint>(std::lround(rect.x)), y = static_cast<GLint>(std::lround(rect.y));
     const GLsizei w = static_cast<GLsizei>(std::lround(rect.z)), h = static_cast<GLsizei>(std::lround(rect.w));
     if (w <= 0 || h <= 0) return;
@@ -116,6 +123,7 @@ void Renderer::RenderCamera(const Camera& camera, RenderSystem& scene) {
     const Light* main = GatherLights(scene, frame);
     if (main) {
         shadows_.Render(camera, *main, scene, programs_, meshes_, stats_);
+        target_.Bind();  // the shadow pass drew into its own
         frame.shadowMatrix = shadows_.ShadowMatrix();
         frame.shadowParams.x = 1.0f;
         frame.shadowParams.y = shadows_.TexelSize();
@@ -177,7 +185,7 @@ void Renderer::DrawList(const Camera& camera) {
         }
         if (item.material != material) {
             material = item.material;
-            p.Apply(*material);
+            p.Apply(*material, &textures_);
         }
         if (item.particles) {
             particles_.Draw(*item.particles, item.localToWorld, cameraRight, cameraUp, stats_);

@@ -9,6 +9,8 @@
 #include "backend/ParticleBatch.h"
 #include "backend/ProgramLibrary.h"
 #include "backend/QuadIndexBuffer.h"
+#include "backend/RenderQuality.h"
+#include "backend/RenderTarget.h"
 #include "backend/ShadowMap.h"
 #include "backend/TextureCache.h"
 #include "backend/UiRenderer.h"
@@ -27,9 +29,11 @@ class Renderer {
 public:
     static constexpr int MaxLights = 8;
     static constexpr GLint ShadowTextureUnit = 1;
+    static constexpr GLint FirstMaterialTextureUnit = 2;
 
-    // Null, with `error` naming the cause, when the shaders do not build.
-    static std::unique_ptr<Renderer> Create(std::string& error);
+    // Null, with `error` naming the cause, when the shaders do not build. The quality tier is
+    // chosen for the GPU unless one is asked for.
+    static std::unique_ptr<Renderer> Create(std::string& error, RenderQuality quality = RenderQuality::Auto);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
@@ -37,6 +41,9 @@ public:
     // Draws the current engine's scene and UI into the bound framebuffer of `width` x `height`.
     void Render(int width, int height);
     const DrawStats& LastFrame() const { return stats_; }
+    const QualitySettings& Quality() const { return quality_; }
+    // Samples per pixel of the 3D view as drawn (0 without multisampling).
+    int Samples() const { return target_.Samples(); }
 
 private:
     // Mirrors the Frame block of frame.glsl (std140: only vec4 and mat4 members).
@@ -53,7 +60,7 @@ private:
     };
 
     Renderer() : particles_(quads_), ui_(quads_) {}
-    void RenderCamera(const Camera& camera, RenderSystem& scene);
+    void RenderCamera(const Camera& camera, RenderSystem& scene, float scale);
     const Light* GatherLights(const RenderSystem& scene, FrameUniforms& frame) const;
     void DrawList(const Camera& camera);
     void ApplyPassState(PassKind kind, BlendMode blend);
@@ -65,6 +72,8 @@ private:
     ShadowMap shadows_;
     ParticleBatch particles_;
     UiRenderer ui_;
+    QualitySettings quality_;
+    RenderTarget target_;
     GLuint frameBuffer_ = 0;  // the uniform buffer of FrameUniforms
     FrameUniforms frame_;
     std::vector<DrawItem> drawList_;

@@ -1,5 +1,8 @@
 #include "backend/TextureCache.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace eng {
 
 namespace {
@@ -15,15 +18,30 @@ GLuint NewTexture() {
 }
 }  // namespace
 
+namespace {
+// Material pictures repeat and are mipmapped. Software GL compiles a shader variant per sampler
+// state, so the white stand-in for "no picture" samples the same way.
+void UseMaterialSampling() {
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+}
+}  // namespace
+
 TextureCache::TextureCache() {
-    white_ = NewTexture();
     const std::uint8_t pixel[4] = {255, 255, 255, 255};
+    white_ = NewTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    materialWhite_ = NewTexture();
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    UseMaterialSampling();
 }
 
 TextureCache::~TextureCache() {
     for (auto& [token, entry] : entries_) glDeleteTextures(1, &entry.texture);
     glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &materialWhite_);
 }
 
 TextureCache::Entry& TextureCache::Find(Object& owner, bool& created) {
@@ -47,6 +65,29 @@ GLuint TextureCache::Get(const Sprite& sprite) {
                      sprite.Pixels().data());
     }
     return entry.texture;
+}
+
+GLuint TextureCache::Get(const Texture2D& texture) {
+    bool created = false;
+    Entry& entry = Find(const_cast<Texture2D&>(texture), created);
+    if (created) {
+        glBindTexture(GL_TEXTURE_2D, entry.texture);
+        // Mesh v runs up the picture, so the bottom row goes first.
+        const std::size_t row = static_cast<std::size_t>(texture.Width()) * 4;
+        std::vector<std::uint8_t> flipped(texture.Pixels().size());
+        for (int y = 0; y < texture.Height(); ++y)
+            std::copy_n(texture.Pixels().data() + row * static_cast<std::size_t>(texture.Height() - 1 - y), row,
+                        flipped.data() + row * static_cast<std::size_t>(y));
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        UseMaterialSampling();
+    }
+    return entry.texture;
+}
+
+GLuint TextureCache::Get(TextureHandle handle) {
+    const Texture2D* texture = Texture2D::Resolve(handle);
+    return texture ? Get(*texture) : materialWhite_;
 }
 
 GLuint TextureCache::Get(Font& font) {

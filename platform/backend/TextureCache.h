@@ -4,12 +4,13 @@
 
 #include "backend/Gl.h"
 #include "core/Object.h"
+#include "render/Texture2D.h"
 #include "text/Font.h"
 #include "ui/Sprite.h"
 
 namespace eng {
 
-// GL textures for UI pictures and glyph atlases, made on first use. A sprite's pixels never
+// GL textures for UI pictures, glyph atlases and material textures, made on first use. A sprite's pixels never
 // change; an atlas is uploaded again whenever it is dirty. Textures of destroyed sprites and fonts
 // are freed by Sweep.
 class TextureCache {
@@ -22,6 +23,9 @@ public:
     GLuint White() const { return white_; }
     GLuint Get(const Sprite& sprite);
     GLuint Get(Font& font);
+    // Repeats and is mipmapped; the texture behind a handle, or a white one for none.
+    GLuint Get(const Texture2D& texture);
+    GLuint Get(TextureHandle handle);
     void Sweep();
 
 private:
@@ -35,6 +39,7 @@ private:
 
     std::unordered_map<LifeToken*, Entry> entries_;
     GLuint white_ = 0;
+    GLuint materialWhite_ = 0;
 };
 
 }  // namespace eng

@@ -16,7 +16,7 @@ std::string lastGlfwError;
 
 void RememberError(int /*code*/, const char* description) { lastGlfwError = description ? description : "unknown"; }
 
-GLFWwindow* Create(const WindowSettings& settings, int samples) {
+GLFWwindow* Create(const WindowSettings& settings) {
     glfwDefaultWindowHints();
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
 #ifndef __EMSCRIPTEN__  // the page sizes the canvas itself
@@ -29,15 +29,10 @@ GLFWwindow* Create(const WindowSettings& settings, int samples) {
     glfwWindowHint(GLFW_RESIZABLE, GLFW_TRUE);
     glfwWindowHint(GLFW_DEPTH_BITS, 24);
     glfwWindowHint(GLFW_STENCIL_BITS, 8);
-    glfwWindowHint(GLFW_SAMPLES, samples);
+    // Never multisampled: the renderer multisamples off-screen when the GPU can afford it, which
+    // it can only tell once a context exists (a second window would cost a few hundred ms).
+    glfwWindowHint(GLFW_SAMPLES, 0);
     return glfwCreateWindow(settings.width, settings.height, settings.title.c_str(), nullptr, nullptr);
-}
-
-
-bool IsSoftwareRenderer(const char* name) {
-    for (const char* software : {"llvmpipe", "softpipe", "SwiftShader"})
-        if (name && std::strstr(name, software)) return true;
-    return false;
 }
 }  // namespace
 
@@ -48,17 +43,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = "no display to open a window on (" + lastGlfwError + ")";
         return nullptr;
     }
-    GLFWwindow* handle = Create(settings, settings.samples);
-    if (!handle && settings.samples > 0) handle = Create(settings, 0);  // no multisampled configuration
-    if (handle && settings.samples > 0) {
-        // A software rasterizer shades every sample: multisampling would cost several times the frame.
-        glfwMakeContextCurrent(handle);
-        if (IsSoftwareRenderer(reinterpret_cast<const char*>(glGetString(GL_RENDERER)))) {
-            glfwMakeContextCurrent(nullptr);
-            glfwDestroyWindow(handle);
-            handle = Create(settings, 0);
-        }
-    }
+    GLFWwindow* handle = Create(settings);
     if (!handle) {
         error = "no OpenGL ES 3.0 context could be created (" + lastGlfwError + ")";
         glfwTerminate();
@@ -73,9 +58,6 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     }
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->rendererName_ = renderer ? renderer : "unknown";
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLES, &samples);
-    window->samples_ = samples;
     window->SetVsync(settings.vsync);
     return window;
 }

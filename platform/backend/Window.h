@@ -11,7 +11,6 @@ struct WindowSettings {
     int width = 1280;  // in screen coordinates, before the monitor's content scale
     int height = 720;
     bool vsync = true;
-    int samples = 4;  // multisampling when the display offers it (not on software GL); 0 for none
 };
 
 // A resizable, high-DPI aware GLFW window with a current OpenGL ES 3.0 context (through EGL).
@@ -35,14 +34,11 @@ public:
     void FramebufferSize(int& width, int& height) const;
     float ContentScale() const;
     bool IsFocused() const;
-    // Samples per pixel of the drawable (0 without multisampling).
-    int Samples() const { return samples_; }
     const std::string& RendererName() const { return rendererName_; }
 
 private:
     explicit Window(GLFWwindow* window) : window_(window) {}
     GLFWwindow* window_;
-    int samples_ = 0;
     std::string rendererName_;
 };
 

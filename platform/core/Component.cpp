@@ -3,11 +3,18 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 
+#include <typeinfo>
+
 namespace eng {
 
 Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
 
 Component::~Component() = default;
+
+std::uint32_t Component::ResolveTypeId() const {
+    typeId_ = detail::DynamicTypeId(typeid(*this));
+    return typeId_;
+}
 
 Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
@@ -16,6 +23,7 @@ const std::string& Component::GetName() const { return gameObject_->GetName(); }
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    detail::HierarchyChanged();
     if (!gameObject_ || !gameObject_->ActiveInHierarchy()) return;
     if (enabled) {
         // Awake first when the object is waking up right now and has not reached this one yet.

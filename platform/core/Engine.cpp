@@ -63,6 +63,8 @@ Engine::~Engine() {
     routines_.StopEverything();
     objects_.clear();
     components_.clear();
+    updaters_.clear();
+    lateUpdaters_.clear();
     assets_.clear();
     systems_.clear();
     currentEngine = previous_;
@@ -200,13 +202,19 @@ GameObject* Engine::FindTemplate(std::string_view name) const {
 // ---------------------------------------------------------------------------------------------
 // Component lifecycle
 
-void Engine::Register(Component* c) { components_.push_back(c); }
+void Engine::Register(Component* c) {
+    components_.push_back(c);
+    updaters_.push_back(c);
+    lateUpdaters_.push_back(c);
+}
 
 void Engine::Unregister(Component* c) {
-    auto it = std::find(components_.begin(), components_.end(), c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        needsCompaction_ = true;
+    for (std::vector<Component*>* list : {&components_, &updaters_, &lateUpdaters_}) {
+        auto it = std::find(list->begin(), list->end(), c);
+        if (it != list->end()) {
+            *it = nullptr;
+            needsCompaction_ = true;
+        }
     }
 }
 
@@ -221,6 +229,7 @@ void Engine::Awaken(Component* c) {
 void Engine::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
+    detail::HierarchyChanged();
     if (!c->started_) startPending_ = true;
     c->OnEnable();
 }
@@ -228,6 +237,7 @@ void Engine::EnableComponent(Component* c) {
 void Engine::Deactivate(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
+    detail::HierarchyChanged();
     c->OnDisable();
     routines_.StopAll(*c);
 }
@@ -269,6 +279,7 @@ void Engine::FreeObject(GameObject* go) {
     roots_.erase(std::remove(roots_.begin(), roots_.end(), go), roots_.end());
     auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
     if (it != objects_.end()) objects_.erase(it);
+    detail::HierarchyChanged();
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -282,6 +293,7 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    detail::HierarchyChanged();
 }
 
 void Engine::DestroyImmediate(Object* target) {
@@ -333,18 +345,27 @@ void Engine::Step(float deltaSeconds) {
     }
 
     RunStarts();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enableCalled_ && c->started_) c->Update();
-    }
+    RunFrameCalls(updaters_, &Component::skipsUpdate_, [](Component* c) { c->Update(); });
     routines_.ResumeDue(time_.frameCount);
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterUpdate();
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enableCalled_ && c->started_) c->LateUpdate();
-    }
+    RunFrameCalls(lateUpdaters_, &Component::skipsLateUpdate_, [](Component* c) { c->LateUpdate(); });
     for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i]->AfterLateUpdate();
     EndOfFrame();
+}
+
+template <class Call>
+void Engine::RunFrameCalls(std::vector<Component*>& list, bool Component::*skips, Call call) {
+    // Components added during the calls wait for the next frame.
+    for (std::size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->enableCalled_ || !c->started_) continue;
+        call(c);
+        // Destroyed by the call: Unregister has cleared the entry.
+        if (list[i] == c && c->*skips) {
+            list[i] = nullptr;
+            needsCompaction_ = true;
+        }
+    }
 }
 
 void Engine::EndOfFrame() {
@@ -375,7 +396,8 @@ void Engine::EndOfFrame() {
 
 void Engine::Compact() {
     if (!needsCompaction_) return;
-    components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+    for (std::vector<Component*>* list : {&components_, &updaters_, &lateUpdaters_})
+        list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
     needsCompaction_ = false;
 }
 

@@ -4,8 +4,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -85,7 +83,7 @@ public:
     T* FindFirst(bool includeInactive = false) const {
         for (Component* c : components_)
             if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+                if (auto* t = ComponentCast<T>(c)) return t;
         return nullptr;
     }
     template <class T>
@@ -93,7 +91,7 @@ public:
         std::vector<T*> out;
         for (Component* c : components_)
             if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         return out;
     }
     // First active object with this exact name.
@@ -115,11 +113,12 @@ public:
 
     template <class T>
     T& GetSystem() {
-        auto it = systemIndex_.find(typeid(T));
-        if (it != systemIndex_.end()) return static_cast<T&>(*it->second);
+        const std::size_t slot = detail::SystemSlot<T>();
+        if (slot < systemSlots_.size() && systemSlots_[slot]) return static_cast<T&>(*systemSlots_[slot]);
         auto system = std::make_unique<T>();
         T& ref = *system;
-        systemIndex_.emplace(typeid(T), system.get());
+        if (slot >= systemSlots_.size()) systemSlots_.resize(slot + 1, nullptr);
+        systemSlots_[slot] = system.get();
         systems_.push_back(std::move(system));
         return ref;
     }
@@ -158,6 +157,10 @@ private:
     void FreeObject(GameObject* go);
     void DestroyComponentNow(Component* c);
     void RunStarts();
+    // Calls `call` on the active, started components of `list`, dropping those whose call
+    // reached the empty default.
+    template <class Call>
+    void RunFrameCalls(std::vector<Component*>& list, bool Component::*skips, Call call);
     void EndOfFrame();
     void DoLoadScene(const std::string& name);
     void Compact();
@@ -165,6 +168,9 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed until compaction
+    // The same, less those found to have no Update (or LateUpdate) of their own.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<std::unique_ptr<Object>> assets_;
     std::vector<Ref<Object>> destroyQueue_;
     struct DelayedDestroy {
@@ -182,7 +188,7 @@ private:
     ScreenState screen_;
     RoutineScheduler routines_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    std::unordered_map<std::type_index, EngineSystem*> systemIndex_;
+    std::vector<EngineSystem*> systemSlots_;  // by detail::SystemSlot<T>()
 
     struct SceneEntry {
         std::string name;

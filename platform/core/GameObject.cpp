@@ -21,7 +21,9 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->TypeId();
     components_.push_back(std::move(component));
+    detail::HierarchyChanged();
     if (IsTemplate()) return raw;
     Engine& engine = Engine::Current();
     engine.Register(raw);
@@ -34,6 +36,8 @@ void GameObject::RefreshActive() {
     // up finds the children below it already active (a prop's Awake collecting its renderers).
     std::vector<std::pair<Ref<GameObject>, bool>> changed;
     CollectActivityChanges(changed);
+    if (changed.empty()) return;
+    detail::HierarchyChanged();
     Engine& engine = Engine::Current();
     // Indexed loops: a callback may add components or children.
     for (auto& [ref, active] : changed) {
@@ -60,6 +64,7 @@ void GameObject::CollectActivityChanges(std::vector<std::pair<Ref<GameObject>, b
 }
 
 void GameObject::OnParentChanged() {
+    detail::HierarchyChanged();
     Engine& engine = Engine::Current();
     if (const Transform* parent = transform_.GetParent(); parent && !IsTemplate())
         engine.SetHome(this, parent->GetGameObject().Home());

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/GameObject.h"
+#include "core/TypeIds.h"
 
 namespace eng {
 
@@ -15,14 +16,15 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quat worldRotation = Rotation();
     const Vec3 worldScale = LossyScale();
     if (parent_) parent_->DetachChild(this);
+    ForgetWorld();
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
     if (worldPositionStays) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1.0f);
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        Write(localScale_, Vec3(divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                                divide(worldScale.z, parentScale.z)));
     }
     owner_->OnParentChanged();
 }
@@ -43,6 +45,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    detail::HierarchyChanged();
 }
 
 void Transform::SetAsLastSibling() {
@@ -62,19 +65,27 @@ Transform& Transform::Root() {
 }
 
 Vec3 Transform::Position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!(world_.valid & PositionBit)) {
+        world_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        Remember(PositionBit);
+    }
+    return world_.position;
 }
 
 void Transform::SetPosition(Vec3 world) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+    Write(localPosition_, parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 Quat Transform::Rotation() const {
-    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+    if (!(world_.valid & RotationBit)) {
+        world_.rotation = parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+        Remember(RotationBit);
+    }
+    return world_.rotation;
 }
 
 void Transform::SetRotation(Quat world) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+    Write(localRotation_, glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world));
 }
 
 void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
@@ -83,12 +94,20 @@ void Transform::SetPositionAndRotation(Vec3 position, Quat rotation) {
 }
 
 Vec3 Transform::LossyScale() const {
-    return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+    if (!(world_.valid & ScaleBit)) {
+        world_.scale = parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+        Remember(ScaleBit);
+    }
+    return world_.scale;
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {
-    Mat4 local = TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->LocalToWorldMatrix() * local : local;
+    if (!(world_.valid & MatrixBit)) {
+        const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
+        world_.matrix = parent_ ? parent_->LocalToWorldMatrix() * local : local;
+        Remember(MatrixBit);
+    }
+    return world_.matrix;
 }
 
 Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }

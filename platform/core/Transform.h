@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/Math.h"
 #include "core/Object.h"
+#include "core/TypeIds.h"
 
 namespace eng {
 
@@ -33,13 +36,22 @@ public:
 
     // Local placement.
     Vec3 LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(Vec3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vec3 p) { Write(localPosition_, p); }
     Quat LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(Quat q) { localRotation_ = glm::normalize(q); }
+    void SetLocalRotation(Quat q) { Write(localRotation_, glm::normalize(q)); }
     Vec3 LocalEulerAngles() const { return eng::EulerAngles(localRotation_); }
-    void SetLocalEulerAngles(Vec3 degrees) { localRotation_ = Euler(degrees); }
+    void SetLocalEulerAngles(Vec3 degrees) { Write(localRotation_, Euler(degrees)); }
     Vec3 LocalScale() const { return localScale_; }
-    void SetLocalScale(Vec3 s) { localScale_ = s; }
+    void SetLocalScale(Vec3 s) { Write(localScale_, s); }
+    // Counts changes of the local placement (writes of the same value do not count).
+    std::uint32_t Version() const { return version_; }
+    // Sum of the versions up the chain of parents: changes when this placement or an ancestor's
+    // does (a new parent is a hierarchy change; see detail::hierarchyVersion).
+    std::uint64_t ChainVersion() const {
+        std::uint64_t sum = 0;
+        for (const Transform* t = this; t; t = t->parent_) sum += t->version_;
+        return sum;
+    }
 
     // World placement.
     Vec3 Position() const;
@@ -69,6 +81,29 @@ private:
     friend class GameObject;
     friend class Engine;
     void DetachChild(Transform* child);
+    // Bitwise, so that a -0 written over a 0 still lands.
+    template <class T>
+    void Write(T& field, const T& value) {
+        if (std::memcmp(&field, &value, sizeof(T)) == 0) return;
+        field = value;
+        ++version_;
+        ++detail::placementVersion;
+        ForgetWorld();
+    }
+    // World placement is cached per quantity and forgotten for the whole subtree on any change.
+    // A node that holds (or has a descendant holding) a cached value is marked, and so are all
+    // its ancestors, so forgetting stops at the first unmarked node.
+    enum WorldBit : std::uint8_t { PositionBit = 1, RotationBit = 2, ScaleBit = 4, MatrixBit = 8 };
+    void Remember(WorldBit bit) const {
+        world_.valid |= bit;
+        for (const Transform* t = this; t && !t->world_.marked; t = t->parent_) t->world_.marked = true;
+    }
+    void ForgetWorld() {
+        if (!world_.marked) return;
+        world_.valid = 0;
+        world_.marked = false;
+        for (Transform* child : children_) child->ForgetWorld();
+    }
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -76,6 +111,16 @@ private:
     Vec3 localPosition_{0.0f};
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
+    std::uint32_t version_ = 0;
+    struct WorldCache {
+        Mat4 matrix{1.0f};
+        Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        Vec3 position{0.0f};
+        Vec3 scale{1.0f};
+        std::uint8_t valid = 0;  // WorldBits
+        bool marked = false;     // this node or one below it holds a cached value
+    };
+    mutable WorldCache world_;
 };
 
 }  // namespace eng

@@ -4,7 +4,7 @@
 
 namespace eng {
 
-ColliderShape BoxCollider::WorldShape() const {
+ColliderShape BoxCollider::MakeWorldShape() const {
     const Transform& t = GetTransform();
     ColliderShape shape;
     shape.kind = ColliderShape::Kind::Box;

@@ -7,7 +7,10 @@ namespace eng {
 class BoxCollider final : public ComponentBase<BoxCollider, Collider> {
 public:
     Vec3 size{1.0f};
-    ColliderShape WorldShape() const override;
+
+protected:
+    ColliderShape MakeWorldShape() const override;
+    Vec3 ShapeSettings() const override { return size; }
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Log.h"
 #include "physics/Collider.h"
@@ -78,8 +79,53 @@ void PhysicsSystem::SetLayerName(int layer, std::string name) {
 // ---------------------------------------------------------------------------------------------
 // Casts
 
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+bool PhysicsSystem::Answers(const CastMemo& memo, const Ray& ray, float radius, float maxDistance, LayerMask mask,
+                            std::size_t capacity, TriggerInteraction triggers) const {
+    if (!memo.valid || !SameBits(memo.ray.origin, ray.origin) || !SameBits(memo.ray.direction, ray.direction) ||
+        !SameBits(memo.radius, radius) || !SameBits(memo.maxDistance, maxDistance) || memo.mask.value != mask.value ||
+        memo.capacity != capacity || memo.triggers != triggers || memo.seen.size() != colliders_.size())
+        return false;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        const Collider* c = colliders_[i];
+        const CastMemo::Seen& seen = memo.seen[i];
+        // Stamps are unique across colliders, so a new collider at an old address differs too.
+        if (seen.collider != c || seen.shapeStamp != c->ShapeStamp() || seen.layer != c->GetGameObject().GetLayer() ||
+            seen.isTrigger != c->isTrigger)
+            return false;
+    }
+    return true;
+}
+
 int PhysicsSystem::Cast(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
                         TriggerInteraction triggers) const {
+    for (const CastMemo& memo : castMemos_)
+        if (Answers(memo, ray, sweepRadius, maxDistance, mask, hits.size(), triggers)) {
+            std::copy(memo.hits.begin(), memo.hits.end(), hits.begin());
+            return static_cast<int>(memo.hits.size());
+        }
+    const int count = CastNow(ray, sweepRadius, maxDistance, mask, hits, triggers);
+    CastMemo& memo = castMemos_[nextMemo_];
+    nextMemo_ = (nextMemo_ + 1) % castMemos_.size();
+    memo.valid = true;
+    memo.ray = ray;
+    memo.radius = sweepRadius;
+    memo.maxDistance = maxDistance;
+    memo.mask = mask;
+    memo.capacity = hits.size();
+    memo.triggers = triggers;
+    memo.seen.clear();
+    for (const Collider* c : colliders_) memo.seen.push_back({c, c->ShapeStamp(), c->GetGameObject().GetLayer(), c->isTrigger});
+    memo.hits.assign(hits.begin(), hits.begin() + count);
+    return count;
+}
+
+int PhysicsSystem::CastNow(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
+                           TriggerInteraction triggers) const {
     if (hits.empty() || glm::length(ray.direction) <= 0.0f || maxDistance < 0.0f) return 0;
     const Ray unit(ray.origin, ray.direction);
     const float radius = std::max(sweepRadius, 0.0f);
@@ -113,8 +159,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (body && !body->isKinematic) {
             body->motion_.colliders.push_back(c);
         } else {
-            const ColliderShape shape = c->WorldShape();
-            obstacles_.push_back({shape, shape.WorldBounds(), c->friction});
+            obstacles_.push_back({c->WorldShape(), c->WorldBounds(), c->friction});
         }
     }
     for (Rigidbody* body : bodies_)

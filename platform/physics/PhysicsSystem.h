@@ -25,7 +25,8 @@ public:
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
     void FixedStep(float deltaSeconds) override;
-    // A ray (sweepRadius 0) or sphere cast; see Physics::Raycast.
+    // A ray (sweepRadius 0) or sphere cast; see Physics::Raycast. The same cast asked again
+    // while no collider moved or changed (hover picking every frame) answers from memory.
     int Cast(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
              TriggerInteraction triggers) const;
 
@@ -65,6 +66,28 @@ private:
         float inverseMass = 1.0f;
     };
 
+    // The last casts and what they saw of the colliders, in order.
+    struct CastMemo {
+        struct Seen {
+            const Collider* collider;
+            std::uint64_t shapeStamp;
+            int layer;
+            bool isTrigger;
+        };
+        bool valid = false;
+        Ray ray;
+        float radius = 0.0f, maxDistance = 0.0f;
+        LayerMask mask;
+        TriggerInteraction triggers = TriggerInteraction::Ignore;
+        std::size_t capacity = 0;
+        std::vector<Seen> seen;
+        std::vector<RaycastHit> hits;
+    };
+    bool Answers(const CastMemo& memo, const Ray& ray, float radius, float maxDistance, LayerMask mask,
+                 std::size_t capacity, TriggerInteraction triggers) const;
+    int CastNow(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
+                TriggerInteraction triggers) const;
+
     void StepBody(Rigidbody& body, float dt);
     // These work on shapes_ and probes_, filled by StepBody for the body being stepped.
     MassProperties ComputeMassProperties(const Rigidbody& body);
@@ -79,6 +102,8 @@ private:
     std::vector<ColliderShape> shapes_;
     std::vector<Probe> probes_;
     std::vector<Contact> contacts_;
+    mutable std::array<CastMemo, 2> castMemos_;  // a ray and its fatter second try
+    mutable std::size_t nextMemo_ = 0;
 };
 
 }  // namespace eng

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-ColliderShape SphereCollider::WorldShape() const {
+ColliderShape SphereCollider::MakeWorldShape() const {
     const Transform& t = GetTransform();
     const Vec3 scale = glm::abs(t.LossyScale());
     ColliderShape shape;

@@ -7,7 +7,10 @@ namespace eng {
 class SphereCollider final : public ComponentBase<SphereCollider, Collider> {
 public:
     float radius = 0.5f;
-    ColliderShape WorldShape() const override;
+
+protected:
+    ColliderShape MakeWorldShape() const override;
+    Vec3 ShapeSettings() const override { return Vec3(radius, 0.0f, 0.0f); }
 };
 
 }  // namespace eng

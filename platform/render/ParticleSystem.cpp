@@ -17,7 +17,7 @@ const Vec3 StandardGravity(0.0f, -9.81f, 0.0f);
 template <class F>
 void VisitHierarchy(const GameObject& go, F& action) {
     for (const auto& c : go.Components())
-        if (auto* system = dynamic_cast<ParticleSystem*>(c.get())) action(*system);
+        if (auto* system = ComponentCast<ParticleSystem>(c.get())) action(*system);
     for (const Transform* child : go.GetTransform().Children()) VisitHierarchy(child->GetGameObject(), action);
 }
 }  // namespace

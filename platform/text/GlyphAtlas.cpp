@@ -37,6 +37,7 @@ bool GlyphAtlas::Reserve(int w, int h, int& x, int& y) {
 }
 
 void GlyphAtlas::Grow() {
+    ++growthCount_;
     const int newWidth = width_ * 2, newHeight = height_ * 2;
     std::vector<std::uint8_t> grown(static_cast<std::size_t>(newWidth) * newHeight, 0);
     for (int row = 0; row < height_; ++row)

@@ -28,6 +28,8 @@ public:
     void ClearDirty() { dirty_ = false; }
     // Changes whenever the size changes, which moves every texture coordinate.
     std::uint32_t SizeVersion() const { return sizeVersion_; }
+    // Growths of every atlas so far: texts laid out before one must be laid out again.
+    static std::uint64_t GrowthCount() { return growthCount_; }
 
 private:
     void Grow();
@@ -41,6 +43,7 @@ private:
     int shelfHeight_ = 0;
     bool dirty_ = true;
     std::uint32_t sizeVersion_ = 0;
+    static inline std::uint64_t growthCount_ = 0;
 };
 
 }  // namespace eng

@@ -37,7 +37,13 @@ void Canvas::FitToScreen() {
     if (rect->AnchoredPosition() != local) rect->SetAnchoredPosition(local);
 }
 
-bool Canvas::IsRootCanvas() const { return RootCanvasOf(GetGameObject()) == this; }
+bool Canvas::IsRootCanvas() const {
+    if (root_.version != detail::hierarchyVersion) {
+        root_.isRoot = RootCanvasOf(GetGameObject()) == this;
+        root_.version = detail::hierarchyVersion;
+    }
+    return root_.isRoot;
+}
 
 Canvas* Canvas::RootCanvasOf(const GameObject& object) {
     Canvas* root = nullptr;

@@ -35,6 +35,17 @@ protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Whether this is a root canvas, as of detail::hierarchyVersion; a copy asks afresh.
+    struct RootCache {
+        bool isRoot = false;
+        std::uint64_t version = 0;
+        RootCache() = default;
+        RootCache(const RootCache&) {}
+        RootCache& operator=(const RootCache&) { return *this; }
+    };
+    mutable RootCache root_;
 };
 
 }  // namespace eng

@@ -18,7 +18,7 @@ void Execute(GameObject* object, F&& f) {
     for (std::size_t i = 0; i < components.size(); ++i) {
         Component* c = components[i].get();
         if (!c->IsActiveAndEnabled()) continue;
-        if (H* handler = dynamic_cast<H*>(c)) f(*handler);
+        if (H* handler = ComponentCast<H>(c)) f(*handler);
     }
 }
 }  // namespace
@@ -77,8 +77,8 @@ GameObject* EventSystem::FindInteractionHandler(GameObject* object) {
         for (const auto& c : t->GetGameObject().Components()) {
             if (!c->IsActiveAndEnabled()) continue;
             Component* p = c.get();
-            if (dynamic_cast<IPointerClickHandler*>(p) || dynamic_cast<ISubmitHandler*>(p) ||
-                dynamic_cast<IDragHandler*>(p) || dynamic_cast<IScrollHandler*>(p))
+            if (ComponentCast<IPointerClickHandler>(p) || ComponentCast<ISubmitHandler>(p) ||
+                ComponentCast<IDragHandler>(p) || ComponentCast<IScrollHandler>(p))
                 return &t->GetGameObject();
         }
     return nullptr;

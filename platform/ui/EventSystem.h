@@ -66,7 +66,7 @@ public:
     static GameObject* FindHandler(GameObject* object) {
         for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->GetParent())
             for (const auto& c : t->GetGameObject().Components())
-                if (c->IsActiveAndEnabled() && dynamic_cast<H*>(c.get())) return &t->GetGameObject();
+                if (c->IsActiveAndEnabled() && ComponentCast<H>(c.get())) return &t->GetGameObject();
         return nullptr;
     }
 

@@ -15,10 +15,9 @@ namespace eng {
 
 RectTransform* RectTransform::Of(const GameObject& object) {
     // The class is final, so an exact type test finds it, far cheaper than a dynamic cast.
-    for (const auto& c : object.Components()) {
-        Component& component = *c;
-        if (typeid(component) == typeid(RectTransform)) return static_cast<RectTransform*>(&component);
-    }
+    static const std::uint32_t id = detail::DynamicTypeId(typeid(RectTransform));
+    for (const auto& c : object.Components())
+        if (c->TypeId() == id) return static_cast<RectTransform*>(c.get());
     return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "text/TextSystem.h"
 #include "ui/RectTransform.h"
+#include "ui/UiSystem.h"
 
 namespace eng {
 
@@ -11,13 +12,13 @@ Text::Text(const Text& other)
 void Text::SetText(std::string_view text) {
     if (text == text_) return;
     text_.assign(text.data(), text.size());
-    dirty_ = true;
+    Invalidate();
 }
 
 void Text::SetStyle(const TextStyle& style) {
     if (style == style_) return;
     style_ = style;
-    dirty_ = true;
+    Invalidate();
     SetColor(style.color);
 }
 
@@ -29,7 +30,12 @@ Font& Text::ResolvedFont() const {
 
 void Text::SetFont(Font* font) {
     font_ = font;
+    Invalidate();
+}
+
+void Text::Invalidate() {
     dirty_ = true;
+    UiSystem::Get().MarkDirty();  // the UI pass lays texts out
 }
 
 bool Text::EnsureLayout() {

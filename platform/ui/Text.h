@@ -59,7 +59,7 @@ public:
 protected:
     void OnColorChanged() override {
         style_.color = Color();
-        dirty_ = true;
+        Invalidate();
     }
 
 private:
@@ -70,6 +70,7 @@ private:
         SetStyle(style);
     }
     void Relayout();
+    void Invalidate();
 
     std::string text_;
     TextStyle style_;

@@ -7,6 +7,7 @@
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
 #include "ui/LayoutGroup.h"
+#include "text/GlyphAtlas.h"
 #include "ui/RectTransform.h"
 
 namespace eng {
@@ -63,6 +64,55 @@ bool UiSystem::IsDirty() const {
     return false;
 }
 
+void UiSystem::Watched::Clear() {
+    placements.clear();
+    canvases.clear();
+    groups.clear();
+    layouts.clear();
+}
+
+void UiSystem::Watched::Record() {
+    for (Placement& p : placements) p.version = p.transform->Version();
+    for (CanvasSettings& c : canvases) c = {c.canvas, c.canvas->renderMode, c.canvas->referenceResolution, c.canvas->matchWidthOrHeight};
+    for (GroupSettings& g : groups)
+        g = {g.group, g.group->alpha, g.group->interactable, g.group->blocksRaycasts, g.group->ignoreParentGroups};
+    for (LayoutSettings& l : layouts) {
+        const LayoutGroup& layout = *l.layout;
+        l = {&layout,
+             {layout.padding.left, layout.padding.right, layout.padding.top, layout.padding.bottom},
+             layout.spacing,
+             static_cast<int>(layout.childAlignment),
+             layout.childControlWidth,
+             layout.childControlHeight,
+             layout.childForceExpand};
+    }
+    hierarchyVersion = detail::hierarchyVersion;
+}
+
+bool UiSystem::Watched::Changed() const {
+    // Every object listed was alive at the last pass; any destruction since changes the version.
+    if (hierarchyVersion != detail::hierarchyVersion || atlasGrowths != GlyphAtlas::GrowthCount()) return true;
+    for (const Placement& p : placements)
+        if (p.transform->Version() != p.version) return true;
+    for (const CanvasSettings& c : canvases)
+        if (c.canvas->renderMode != c.renderMode || c.canvas->referenceResolution != c.referenceResolution ||
+            c.canvas->matchWidthOrHeight != c.matchWidthOrHeight)
+            return true;
+    for (const GroupSettings& g : groups)
+        if (g.group->alpha != g.alpha || g.group->interactable != g.interactable || g.group->blocksRaycasts != g.blocksRaycasts ||
+            g.group->ignoreParentGroups != g.ignoreParentGroups)
+            return true;
+    for (const LayoutSettings& l : layouts) {
+        const LayoutGroup& layout = *l.layout;
+        const float padding[4] = {layout.padding.left, layout.padding.right, layout.padding.top, layout.padding.bottom};
+        if (!std::equal(padding, padding + 4, l.padding) || layout.spacing != l.spacing ||
+            static_cast<int>(layout.childAlignment) != l.childAlignment || layout.childControlWidth != l.controlWidth ||
+            layout.childControlHeight != l.controlHeight || layout.childForceExpand != l.forceExpand)
+            return true;
+    }
+    return false;
+}
+
 const std::vector<UiDrawItem>& UiSystem::DrawList() {
     if (IsDirty()) Refresh();
     return drawList_;
@@ -76,18 +126,30 @@ void UiSystem::Refresh() {
     screenWidth_ = Screen::Width();
     screenHeight_ = Screen::Height();
     drawList_.clear();
+    watched_.Clear();
+    // Texts laid out before an atlas grows during this pass are laid out again at the next.
+    watched_.atlasGrowths = GlyphAtlas::GrowthCount();
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsRootCanvas()) continue;  // drawn as part of the canvas above it
+        watched_.canvases.push_back({canvas, {}, {}, {}});
         canvas->FitToScreen();
         Inherited root;
         if (const Transform* parent = canvas->GetTransform().GetParent()) root.parentToWorld = parent->LocalToWorldMatrix();
+        for (const Transform* t = canvas->GetTransform().GetParent(); t; t = t->GetParent())
+            watched_.placements.push_back({t, 0});
         Visit(canvas->GetGameObject(), *canvas, root);
     }
+    watched_.Record();
     dirty_ = false;
+    unpresented_ = true;
 }
 
+// The pass at the end of a frame: laid out again only when something it reads changed, and shown
+// to the pointer whenever the draw list is new (a mid-frame DrawList() may have refreshed it).
 void UiSystem::Present() {
-    Refresh();
+    if (IsDirty() || watched_.Changed()) Refresh();
+    if (!unpresented_) return;
+    unpresented_ = false;
     ++presentation_;
     for (const UiDrawItem& item : drawList_)
         if (item.graphic->raycastTarget && item.blocksRaycasts) item.graphic->presentedToPointer_ = presentation_;
@@ -100,6 +162,7 @@ bool UiSystem::WasPresentedToPointer(const Graphic& graphic) const {
 void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.GetTransform();
+    watched_.placements.push_back({&t, 0});
     RectTransform* rect = RectTransform::Of(object);
     const UiRect own = rect ? rect->ApplyWithin(from.parentRect) : UiRect{};
     const Mat4 localToWorld = from.parentToWorld * TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
@@ -111,6 +174,8 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
         return;
     }
     const RectTransform::Parts& parts = rect->GetParts();
+    if (parts.group) watched_.groups.push_back({parts.group, 0.0f, false, false, false});
+    if (parts.layout) watched_.layouts.push_back({parts.layout, {}, 0.0f, 0, false, false, false});
     if (parts.group && parts.group->IsEnabled()) {
         const GroupState state = GroupState{from.alpha, from.interactable, from.blocksRaycasts}.Under(*parts.group);
         from.alpha = state.alpha;

@@ -3,12 +3,14 @@
 #include <vector>
 
 #include "core/Engine.h"
+#include "ui/Canvas.h"
 #include "ui/UiRect.h"
 
 namespace eng {
 
-class Canvas;
+class CanvasGroup;
 class EventSystem;
+class LayoutGroup;
 class Graphic;
 
 // One graphic as the renderer should draw it this frame.
@@ -33,6 +35,8 @@ struct UiDrawItem {
 // draw list between passes (hit tests, the renderer) gets it refreshed first when it is dirty.
 // Sibling order and parents changed since the last pass show at the next one, and so do moves
 // made on a Transform directly (a tween): hit tests find things where they were drawn.
+// The pass at the end of a frame runs only when something it reads changed: a mark, the window
+// size, any hierarchy, a transform it visited, or the settings of a canvas, group or layout.
 class UiSystem : public EngineSystem {
 public:
     static UiSystem& Get() { return Engine::Current().GetSystem<UiSystem>(); }
@@ -44,6 +48,7 @@ public:
     // Before the first presentation every graphic counts.
     bool WasPresentedToPointer(const Graphic& graphic) const;
     void MarkDirty() { dirty_ = true; }
+    // Marked, or the window resized or a sorting order changed: the draw list is out of date.
     bool IsDirty() const;
     // The draw list, refreshed first if anything changed since the last pass.
     const std::vector<UiDrawItem>& DrawList();
@@ -65,12 +70,48 @@ private:
     };
     void Visit(GameObject& object, Canvas& canvas, Inherited from);
     void Present();
+    // What the last pass read that can change without a mark; compared by IsDirty.
+    struct Watched {
+        struct Placement {
+            const Transform* transform;
+            std::uint32_t version;
+        };
+        struct CanvasSettings {
+            const Canvas* canvas;
+            CanvasRenderMode renderMode;
+            Vec2 referenceResolution;
+            float matchWidthOrHeight;
+        };
+        struct GroupSettings {
+            const CanvasGroup* group;
+            float alpha;
+            bool interactable, blocksRaycasts, ignoreParentGroups;
+        };
+        struct LayoutSettings {
+            const LayoutGroup* layout;
+            float padding[4];
+            float spacing;
+            int childAlignment;
+            bool controlWidth, controlHeight, forceExpand;
+        };
+        std::vector<Placement> placements;
+        std::vector<CanvasSettings> canvases;
+        std::vector<GroupSettings> groups;
+        std::vector<LayoutSettings> layouts;
+        std::uint64_t hierarchyVersion = 0;
+        std::uint64_t atlasGrowths = 0;
+        void Clear();
+        void Record();  // reads the present values of everything listed
+        bool Changed() const;
+    };
 
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
     std::vector<UiDrawItem> drawList_;
+    Watched watched_;
     bool dirty_ = true;
     std::uint64_t presentation_ = 0;  // how many times the draw list was presented
+    bool unpresented_ = false;        // refreshed since it was last presented
     int screenWidth_ = 0;
     int screenHeight_ = 0;
 };

@@ -78,6 +78,37 @@ TEST_F(ReloadAnimatorTest, ReloadOfThreeShellsLoadsEachInTurnThenPullsTheBolt) {
     ExpectVecNear(bolt->LocalPosition(), BoltRest, 1e-6f);
 }
 
+// The click sounds when the tilt seats the shell, halfway between the load's start and end.
+TEST_F(ReloadAnimatorTest, TheSeatedClickIsRequestedAtTheTiltsPeak) {
+    std::vector<double> clicks;
+    EventSubscription requests = GameEventBus::Subscribe<SoundEffectRequestedEvent>([&clicks](const SoundEffectRequestedEvent& e) {
+        if (e.SoundId == "Click") clicks.push_back(Time::Now());
+    });
+    animator->shellSeatedSoundId = "Click";
+    Play(animator->PlayReload(2));
+    FinishPlaying();
+    ASSERT_EQ(clicks.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        const double started = events.TimeOf(Format("started {0}/2", i));
+        ExpectDuration(clicks[static_cast<std::size_t>(i)] - started, 0.08, 1);
+        EXPECT_LT(clicks[static_cast<std::size_t>(i)], events.TimeOf(Format("completed {0}/2", i)));
+    }
+}
+
+TEST_F(ReloadAnimatorTest, TheBoltSoundIsRequestedAsTheBoltStartsBack) {
+    std::vector<double> requests;
+    EventSubscription sounds = GameEventBus::Subscribe<SoundEffectRequestedEvent>([&requests](const SoundEffectRequestedEvent& e) {
+        if (e.SoundId == "Rack") requests.push_back(Time::Now());
+    });
+    animator->boltSoundId = "Rack";
+    const double startedAt = Time::Now();
+    Play(animator->PlayBolt());
+    ASSERT_EQ(requests.size(), 1u);  // at once, before the bolt has moved
+    EXPECT_EQ(requests[0], startedAt);
+    FinishPlaying();
+    EXPECT_EQ(requests.size(), 1u);
+}
+
 TEST_F(ReloadAnimatorTest, LoadEventsNameTheShotGunAndTheShell) {
     std::vector<const Transform*> named;
     EventSubscription started = GameEventBus::Subscribe<ShotGunShellLoadStartedEvent>(

@@ -99,6 +99,25 @@ TEST_F(ShellEjectTest, TheShellKindChoosesTheCasing) {
     EXPECT_EQ(Casings().size(), std::size(cases));
 }
 
+// A kind's own casing wins; a kind without one (an empty slot or past the list) falls back.
+TEST_F(ShellEjectTest, AKindsOwnCasingComesFirst) {
+    spawner->shellCasingTemplate = MakeCasingTemplate("Casing", true);
+    spawner->liveShellCasingTemplate = MakeCasingTemplate("LiveCasing", true);
+    spawner->blankShellCasingTemplate = MakeCasingTemplate("BlankCasing", true);
+    spawner->casingTemplatesByKind = {MakeCasingTemplate("RedCasing", true), nullptr, MakeCasingTemplate("GoldCasing", true),
+                                      MakeCasingTemplate("GreenCasing", true)};
+    const std::pair<ShotGunShellKind, const char*> cases[] = {
+        {ShotGunShellKind::Live, "RedCasing"},       {ShotGunShellKind::Blank, "BlankCasing"},
+        {ShotGunShellKind::EmpoweredLive, "GoldCasing"}, {ShotGunShellKind::Healing, "GreenCasing"},
+        {ShotGunShellKind::Electric, "LiveCasing"},  {static_cast<ShotGunShellKind>(-1), "Casing"},
+    };
+    for (const auto& [kind, expected] : cases) {
+        GameEventBus::Publish(ShotGunShellEjectRequestedEvent(kind, nullptr));
+        ASSERT_FALSE(Casings().empty());
+        EXPECT_EQ(Casings().back()->GetName(), expected) << ToString(kind);
+    }
+}
+
 TEST_F(ShellEjectTest, CasingAppearsAtTheEjectPointUnderTheSpawnedParent) {
     spawner->shellCasingTemplate = MakeCasingTemplate("Casing", true);
     spawner->localSpawnPositionOffset = {0.01f, -0.02f, 0.05f};

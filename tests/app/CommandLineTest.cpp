@@ -32,6 +32,18 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     auto bench = Parse({"--bench-frames", "1000000"}, error);
     ASSERT_TRUE(bench) << error;
     EXPECT_EQ(bench->benchFrames, 1000000);
+    EXPECT_EQ(shot->quality, GameOptions::Quality::Auto);
+    auto low = Parse({"--bench-frames", "10", "--quality", "low"}, error);
+    ASSERT_TRUE(low) << error;
+    EXPECT_EQ(low->quality, GameOptions::Quality::Low);
+    auto high = Parse({"--quality", "high"}, error);
+    ASSERT_TRUE(high) << error;
+    EXPECT_EQ(high->quality, GameOptions::Quality::High);
+    // A script plays in the window too, so a scripted moment can be captured from the seat.
+    auto scripted = Parse({"--script", "s.txt", "--screenshot", "a.png", "--frames", "600"}, error);
+    ASSERT_TRUE(scripted) << error;
+    EXPECT_FALSE(scripted->headless);
+    EXPECT_EQ(scripted->scriptPath, "s.txt");
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithASentence) {
@@ -48,11 +60,15 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
-        {{"--autoplay", "smart"}, "--trace, --ui-trace, --script, --autoplay, --runs and --stats need --headless"},
-        {{"--stats", "s.json"}, "--trace, --ui-trace, --script, --autoplay, --runs and --stats need --headless"},
+        {{"--autoplay", "smart"}, "--trace, --ui-trace, --autoplay, --runs and --stats need --headless"},
+        {{"--stats", "s.json"}, "--trace, --ui-trace, --autoplay, --runs and --stats need --headless"},
+        {{"--sandbox", "--script", "s.txt"}, "--script plays the table; the sandbox has no game to play"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--frames", "3"}, "--frames goes with --screenshot"},
+        {{"--quality", "ultra"}, "option --quality takes 'low' or 'high', not 'ultra'"},
+        {{"--quality"}, "option --quality needs a value"},
+        {{"--headless", "--quality", "low"}, "--quality sets how the window draws; drop --headless"},
         {{"--headless", "--runs", "3", "--trace", "t"}, "--trace records one run; it cannot be combined with --runs"},
     };
     for (const Case& c : cases) {

@@ -347,3 +347,31 @@ TEST_F(LifecycleTest, QuitIsRequestedNotImmediate) {
     EXPECT_TRUE(Application::IsQuitRequested());
     EXPECT_FALSE(engine.RunUntil([] { return false; }, 1.0f, FrameDelta));
 }
+
+namespace {
+// Only a LateUpdate of its own: the engine drops it from the Update calls, not the LateUpdate ones.
+class LateOnly : public ComponentBase<LateOnly> {
+protected:
+    void LateUpdate() override { calls.push_back("late.LateUpdate"); }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, ComponentsWithoutFrameCallsAreSkippedAndTheRestKeepCreationOrder) {
+    GameObject* go = CreateGameObject("Go");
+    AddProbe(go, "a");
+    go->AddComponent<Other>();
+    go->AddComponent<LateOnly>();
+    Probe* b = AddProbe(go, "b");
+    Step();  // starts, and finds out who has no calls of its own
+    calls.clear();
+    for (int frame = 0; frame < 2; ++frame) Step();
+    EXPECT_EQ(calls, (Calls{"a.Update", "b.Update", "a.LateUpdate", "late.LateUpdate", "b.LateUpdate",  //
+                            "a.Update", "b.Update", "a.LateUpdate", "late.LateUpdate", "b.LateUpdate"}));
+    // A probe made later still comes after the earlier ones; a destroyed one drops out.
+    AddProbe(CreateGameObject("Later"), "c");
+    Destroy(b);
+    Step();
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (Calls{"a.Update", "c.Update", "a.LateUpdate", "late.LateUpdate", "c.LateUpdate"}));
+}

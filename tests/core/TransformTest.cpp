@@ -105,3 +105,52 @@ TEST_F(TransformTest, TransformOfReachesTheTransformOfObjectsComponentsAndTransf
     Object* material = Material::Create(Shader::Find("Standard"), "Brass");
     EXPECT_EQ(TransformOf(material), nullptr);
 }
+
+// World placement is cached; every way an ancestor can change must reach the cached values below.
+TEST_F(TransformTest, CachedWorldPlacementFollowsEveryChangeUpTheChain) {
+    GameObject* root = CreateGameObject("Root");
+    GameObject* middle = CreateGameObject("Middle", &root->GetTransform());
+    GameObject* leaf = CreateGameObject("Leaf", &middle->GetTransform());
+    GameObject* other = CreateGameObject("Other");
+    Transform& r = root->GetTransform();
+    Transform& m = middle->GetTransform();
+    Transform& l = leaf->GetTransform();
+    l.SetLocalPosition({0, 0, 1});
+    other->GetTransform().SetPosition({0, 10, 0});
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"root moved", [&] { r.SetPosition({5, 0, 0}); }},
+        {"root turned", [&] { r.SetLocalRotation(Euler(0, 90, 0)); }},
+        {"root scaled", [&] { r.SetLocalScale({2, 2, 2}); }},
+        {"middle moved in world space", [&] { m.SetPosition({1, 1, 1}); }},
+        {"middle re-parented keeping local", [&] { m.SetParent(&other->GetTransform(), false); }},
+        {"new parent moved", [&] { other->GetTransform().SetLocalPosition({0, -3, 0}); }},
+        {"middle back under root keeping world", [&] { m.SetParent(&r, true); }},
+        {"leaf turned", [&] { l.SetLocalEulerAngles({0, 0, 45}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        // Ask first, so that the values are cached before the change.
+        (void)l.Position(), (void)l.Rotation(), (void)l.LossyScale(), (void)l.LocalToWorldMatrix();
+        c.apply();
+        // The chain recomposed by hand from the local placements.
+        Mat4 world(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &l; t; t = t->GetParent()) chain.insert(chain.begin(), t);
+        Quat rotation = QuatIdentity;
+        Vec3 scale(1.0f);
+        for (const Transform* t : chain) {
+            world = world * TRS(t->LocalPosition(), t->LocalRotation(), t->LocalScale());
+            rotation = rotation * t->LocalRotation();
+            scale = scale * t->LocalScale();
+        }
+        ExpectVecNear(l.Position(), Vec3(world * Vec4(0, 0, 0, 1)));
+        EXPECT_NEAR(QuatAngle(l.Rotation(), rotation), 0.0f, 1e-3f);
+        ExpectVecNear(l.LossyScale(), scale);
+        ExpectVecNear(Vec3(l.LocalToWorldMatrix() * Vec4(1, 2, 3, 1)), Vec3(world * Vec4(1, 2, 3, 1)));
+    }
+}

@@ -10,6 +10,8 @@
 #include "TableGames.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "audio/ClipSamples.h"
+#include "audio/SynthSounds.h"
 
 namespace {
 
@@ -48,6 +50,8 @@ TEST_F(HeadlessGameTest, ARunIsReproducibleFromItsSeed) {
     // One JSON object per line, frame and time first.
     EXPECT_EQ(traceA.rfind("{\"frame\":0,\"time\":0,\"type\":\"ShotGunLoadedStateChangedEvent\"", 0), 0u);
     EXPECT_NE(traceA.find("\"type\":\"GameEndedEvent\""), std::string::npos);
+    // No sound device, so no sound was ever rendered: the clips were timed by their lengths.
+    for (eng::SynthSound sound : eng::AllSynthSounds) EXPECT_FALSE(eng::SynthSamples(sound)->IsReady()) << eng::ToString(sound);
 }
 
 TEST_F(HeadlessGameTest, AScriptPressesTheButtonsInOrder) {

@@ -179,3 +179,41 @@ TEST_F(CastTest, HitsNameTheBodyTheColliderBelongsTo) {
     EXPECT_EQ(hits[0].GetTransform(), &part->GetTransform());
     EXPECT_EQ(hits[0].GetRigidbody(), body);
 }
+
+// Casts and shapes are remembered while nothing changes; each kind of change must be seen.
+TEST_F(CastTest, RepeatedCastsSeeEveryChangeOfTheColliders) {
+    GameObject* holder = CreateGameObject("Holder");
+    BoxCollider* box = Box("Crate", {0.0f, 0.0f, 5.0f});
+    box->GetTransform().SetParent(&holder->GetTransform(), true);
+    auto nearest = [&] {
+        const int count = Physics::Raycast(Ray(Vec3(0.0f), VecForward), 100.0f, LayerMask(1u), hits, TriggerInteraction::Ignore);
+        return count > 0 ? hits[0].distance : -1.0f;
+    };
+    ASSERT_NEAR(nearest(), 4.5f, 1e-4f);
+    EXPECT_NEAR(nearest(), 4.5f, 1e-4f);  // the same cast again
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float expected;  // distance to the nearest hit, -1 for none
+    };
+    BoxCollider* late = nullptr;
+    const Case cases[] = {
+        {"parent moved", [&] { holder->GetTransform().SetPosition({0.0f, 0.0f, 2.0f}); }, 6.5f},
+        {"size changed", [&] { box->size = Vec3(3.0f); }, 5.5f},
+        {"centre changed", [&] { box->center = Vec3(0.0f, 0.0f, -1.0f); }, 4.5f},
+        {"layer left the mask", [&] { box->GetGameObject().SetLayer(1); }, -1.0f},
+        {"layer back", [&] { box->GetGameObject().SetLayer(0); }, 4.5f},
+        {"turned into an ignored trigger", [&] { box->isTrigger = true; }, -1.0f},
+        {"solid again", [&] { box->isTrigger = false; }, 4.5f},
+        {"disabled", [&] { box->SetEnabled(false); }, -1.0f},
+        {"a new collider in front", [&] { late = Box("Late", {0.0f, 0.0f, 2.0f}); }, 1.5f},
+        {"the new one moved away", [&] { late->GetTransform().SetPosition({0.0f, 50.0f, 0.0f}); }, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_NEAR(nearest(), c.expected, 1e-4f);
+        EXPECT_NEAR(nearest(), c.expected, 1e-4f);
+    }
+}

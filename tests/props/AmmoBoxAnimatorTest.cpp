@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "props/AmmoBoxAnimator.h"
+#include "bus/GameEventBus.h"
 #include "EngineTest.h"
 #include "ExpectVec.h"
 #include "physics/Rigidbody.h"
@@ -55,6 +58,30 @@ TEST_F(AmmoBoxAnimatorTest, TheDropStillsThePhysicsAndLandsTurningTheShorterWay)
     EXPECT_TRUE(drop);  // resumes on the frame after the tween ends
     Frame();
     EXPECT_FALSE(drop);
+}
+
+TEST_F(AmmoBoxAnimatorTest, TheLandingSoundIsRequestedWhereAndWhenTheBoxLands) {
+    std::vector<SoundEffectRequestedEvent> requests;
+    EventSubscription requestSubscription =
+        GameEventBus::Subscribe<SoundEffectRequestedEvent>([&](const SoundEffectRequestedEvent& e) { requests.push_back(e); });
+    animator->landingSoundId = "Thud";
+    animator->ConfigureDrop({1.0f, 0.0f, 2.0f}, {0.0f, 0.0f, 0.0f}, 0.5f, eng::EaseCurve::Empty());
+    animator->StartRoutine(animator->PlayDrop());
+    Frame(3);
+    EXPECT_TRUE(requests.empty());  // still falling
+    Frame(2);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].SoundId, "Thud");
+    ASSERT_TRUE(requests[0].WorldPosition);
+    ExpectVecNear(*requests[0].WorldPosition, {1.0f, 0.0f, 2.0f});
+    // A drop cut short never lands: no thud.
+    requests.clear();
+    box->GetTransform().SetPosition({0.0f, 3.0f, 0.0f});
+    animator->StartRoutine(animator->PlayDrop());
+    Frame();
+    animator->SetEnabled(false);
+    Frame(4);
+    EXPECT_TRUE(requests.empty());
 }
 
 TEST_F(AmmoBoxAnimatorTest, TheCoverOpensByTheFullDifferenceOfItsAngles) {

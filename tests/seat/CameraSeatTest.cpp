@@ -77,7 +77,7 @@ TEST_F(SeatTest, ATappedKeyActsOnce) {
     const auto casings = [] {
         int count = 0;
         for (eng::GameObject* root : eng::Engine::Current().Roots())
-            count += root->Home() == eng::ObjectHome::Scene && root->GetName() == "ShellCasing";
+            count += root->Home() == eng::ObjectHome::Scene && root->GetName().rfind("ShellCasing", 0) == 0;  // of any kind
         return count;
     };
     const int before = casings();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "EngineTest.h"
 #include "UiTestScene.h"
+#include "ui/CanvasGroup.h"
 #include "ui/LayoutGroup.h"
 #include "ui/Sprite.h"
 
@@ -124,4 +127,45 @@ TEST_F(LayoutAndImageTest, TheDrawListFollowsTheHierarchy) {
     back->GetTransform().SetAsLastSibling();
     Step();
     EXPECT_EQ(order(), (std::vector<std::string>{"Front", "Back", "Child"}));
+}
+
+// The end-of-frame pass runs only when something it reads changed; each such change, marked or
+// not (public settings are plain fields), must still show in the next frame's draw list.
+TEST_F(LayoutAndImageTest, ThePassAtTheEndOfAFrameSeesEveryKindOfChange) {
+    HorizontalLayoutGroup* row = MakeRow();
+    auto* group = row->GetGameObject().AddComponent<CanvasGroup>();
+    Text* label = MakeRect("Label", &canvas->GetGameObject(), Vec2(0.5f), Vec2(0.0f, 200.0f), Vec2(400.0f, 50.0f))
+                      ->GetGameObject()
+                      .AddComponent<Text>();
+    label->SetText("A");
+    Step();
+    auto item = [](const Graphic* g) {
+        for (const UiDrawItem& i : UiSystem::Get().DrawList())
+            if (i.graphic == g) return i;
+        return UiDrawItem{};
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::function<bool()> seen;
+    };
+    const float firstX = IconX(0);
+    std::uint64_t textVersion = 0;
+    const Case cases[] = {
+        {"group alpha", [&] { group->alpha = 0.25f; }, [&] { return item(icons[0]).alpha == 0.25f; }},
+        {"layout spacing", [&] { row->spacing = 20.0f; }, [&] { return IconX(1) - IconX(0) == 70.0f; }},
+        {"layout padding", [&] { row->padding.left = 10.0f; }, [&] { return IconX(0) == firstX + 10.0f; }},
+        {"text", [&] { textVersion = label->GeometryVersion(), label->SetText("AAAA"); },
+         [&] { return label->GeometryVersion() > textVersion; }},
+        {"a tween moving the row", [&] { row->GetTransform().SetLocalPosition({0.0f, -100.0f, 0.0f}); },
+         [&] { return item(icons[0]).corners[0].y < 540.0f - 100.0f; }},
+        {"canvas reference resolution", [&] { canvas->referenceResolution = Vec2(960.0f, 540.0f); },
+         [&] { return canvas->GetTransform().LocalScale().x == 2.0f; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        Step();
+        EXPECT_TRUE(c.seen());
+    }
 }

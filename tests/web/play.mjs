@@ -99,13 +99,27 @@ async function main() {
     await sleep(1500);
     await page.screenshot({ path: join(outDir, "table.png") });
 
-    const deadline = Date.now() + 240000;
+    const deadline = Date.now() + 300000;
     let status = await probe(page, "status");
     const startHealth = status.enemyHealth;
     let taps = 0;
+    let calls = 0;
     while (Date.now() < deadline) {
       status = await probe(page, "status");
       if (status.ended || status.completedLevels >= 1) break;
+      if (status.dialogue) {
+        // A tap goes on in the telephone's dialogue.
+        await tapAt(page, { x: 422, y: 120 });
+        await sleep(400);
+        continue;
+      }
+      if (status.phoneRinging && !status.inputLocked) {
+        // Whatever is in the hand is put down first (a tap on the bare wall), then the phone taken.
+        if (status.focused) await tapAt(page, { x: 30, y: 150 });
+        else if (await tap(page, "Telephone")) calls++;
+        await sleep(700);
+        continue;
+      }
       if (status.inputLocked) {
         await sleep(300);
         continue;
@@ -134,6 +148,7 @@ async function main() {
     const shown = await probe(page, "status");
     if (shown.paused || !(shown.time > hiddenLater.time)) problems.push(`the page did not go on when shown again: ${JSON.stringify(shown)}`);
     report.taps = taps;
+    report.callsAnswered = calls;
     report.status = status;
     report.transferKiB = Math.round(transfer / 1024);
     if (!(status.completedLevels >= 1 || status.ended)) problems.push(`the level did not end in time: ${JSON.stringify(status)}`);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "WindowTestSupport.h"
+#include "backend/Renderer.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
@@ -47,7 +48,17 @@ int CountNear(const std::vector<std::uint8_t>& pixels, Vec4 color, float toleran
     return count;
 }
 
-class Renderer : public WindowTest {};
+class Renderer : public WindowTest {
+protected:
+    void ExpectShadowUnderAFloatingSlab();
+    void ExpectOverlayImagesTextAndGroupAlpha();
+};
+
+// Software GL's tier: the 3D view at a lower resolution, the overlay still at full resolution.
+class LowQualityRenderer : public Renderer {
+protected:
+    LowQualityRenderer() { quality = eng::RenderQuality::Low; }
+};
 
 TEST_F(Renderer, OutlineDrawsAroundTheMaskAndNeverOverTheObject) {
     MakeCamera({0.0f, 0.0f, -4.0f}, Vec3(0.0f), Black);
@@ -109,7 +120,19 @@ TEST_F(Renderer, DissolveAmountRemovesTheObjectAndTheEdgeGlows) {
     EXPECT_EQ(CountNear(RenderFrames(), Black, 0.01f), Width * Height);
 }
 
-TEST_F(Renderer, MainLightCastsAShadowOnTheGround) {
+TEST_F(Renderer, MainLightCastsAShadowOnTheGround) { ExpectShadowUnderAFloatingSlab(); }
+
+TEST_F(Renderer, OverlayDrawsImagesTextAndGroupAlphaOverTheScene) { ExpectOverlayImagesTextAndGroupAlpha(); }
+
+TEST_F(LowQualityRenderer, TheLowTierStillShadowsAndDrawsTheOverlay) {
+    EXPECT_LT(platform->GetRenderer().Quality().renderScale, 1.0f);
+    EXPECT_EQ(platform->GetRenderer().Samples(), 0);
+    ExpectShadowUnderAFloatingSlab();
+}
+
+TEST_F(LowQualityRenderer, TheOverlayIsDrawnOverTheScaledView) { ExpectOverlayImagesTextAndGroupAlpha(); }
+
+void Renderer::ExpectShadowUnderAFloatingSlab() {
     MakeCamera({0.0f, 5.0f, -5.0f}, Vec3(0.0f), Black);
     eng::Engine::Current().GetSystem<eng::RenderSystem>().ambientLight = Vec4(0.1f, 0.1f, 0.1f, 1.0f);
     eng::GameObject* sun = eng::CreateGameObject("Sun");
@@ -134,7 +157,7 @@ TEST_F(Renderer, MainLightCastsAShadowOnTheGround) {
     EXPECT_NEAR(brightness(bare, {1.5f, 0.0f, 0.0f}), brightness(bare, {-1.5f, 0.0f, 0.0f}), 0.03f);
 }
 
-TEST_F(Renderer, OverlayDrawsImagesTextAndGroupAlphaOverTheScene) {
+void Renderer::ExpectOverlayImagesTextAndGroupAlpha() {
     MakeCamera({0.0f, 0.0f, -3.0f}, Vec3(0.0f), Black);
     eng::GameObject* canvas = eng::CreateGameObject("Canvas");
     canvas->AddComponent<eng::Canvas>();

@@ -17,7 +17,7 @@ void WindowTest::SetUp() {
     settings.height = Height;
     settings.vsync = false;
     std::string error;
-    platform = eng::DesktopPlatform::Open(settings, error);
+    platform = eng::DesktopPlatform::Open(settings, error, quality);
     ASSERT_TRUE(platform) << error;
     platform->pauseWhenUnfocused = false;
 }

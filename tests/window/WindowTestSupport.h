@@ -26,6 +26,9 @@ protected:
     // A camera at `position` looking at `target`, with a plain background colour.
     static void MakeCamera(eng::Vec3 position, eng::Vec3 target, eng::Vec4 background);
 
+    // The tier the renderer is opened with (set in a fixture's constructor); the pixel tests are
+    // written against the full one.
+    eng::RenderQuality quality = eng::RenderQuality::High;
     eng::LogCapture log;
     eng::Engine engine;
     std::unique_ptr<eng::DesktopPlatform> platform;

@@ -31,11 +31,24 @@ std::string& DirectoryStorage() {
     return directory;
 }
 
+std::string& AssetsStorage() {
+    static std::string directory = [] {
+        const std::string data = FindBesideRunningExecutable();
+        const fs::path parent = fs::path(data).parent_path();
+        return parent.empty() ? std::string("Assets") : parent.string();
+    }();
+    return directory;
+}
+
 }  // namespace
 
 const std::string& DataFiles::Directory() { return DirectoryStorage(); }
 
 void DataFiles::SetDirectory(std::string directory) { DirectoryStorage() = std::move(directory); }
+
+const std::string& DataFiles::AssetsDirectory() { return AssetsStorage(); }
+
+void DataFiles::SetAssetsDirectory(std::string directory) { AssetsStorage() = std::move(directory); }
 
 std::string DataFiles::PathOf(std::string_view fileName) {
     const std::string& directory = Directory();

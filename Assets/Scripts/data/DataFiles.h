@@ -13,6 +13,10 @@ public:
     static const std::string& Directory();
     static void SetDirectory(std::string directory);
     static std::string PathOf(std::string_view fileName);
+    // The folder of the authored art (Models/, Textures/): the Assets folder that holds the data
+    // folder found beside the executable, whatever --data says; "Assets" when there is none.
+    static const std::string& AssetsDirectory();
+    static void SetAssetsDirectory(std::string directory);
     // The whole file; false with `error` (when given) set to the reason when it cannot be read.
     static bool TryRead(std::string_view fileName, std::string& text, std::string* error = nullptr);
 

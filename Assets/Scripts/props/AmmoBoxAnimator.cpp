@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bus/GameEventBus.h"
 #include "core/Log.h"
 #include "physics/Rigidbody.h"
 #include "tween/TweenSystem.h"
@@ -50,7 +51,10 @@ eng::Routine AmmoBoxAnimator::PlayDrop() {
     const bool completed = co_await drop.WaitForCompletionOrKill();
     if (!self) co_return;
     if (activeTween == drop) activeTween = {};
-    if (completed) box.SetPositionAndRotation(landingPosition, eng::Euler(landingRotation));
+    if (!completed) co_return;
+    box.SetPositionAndRotation(landingPosition, eng::Euler(landingRotation));
+    // The thud belongs to the moment the box meets the table, not to its appearing.
+    if (!landingSoundId.empty()) GameEventBus::Publish(SoundEffectRequestedEvent(landingSoundId, landingPosition));
 }
 
 eng::Routine AmmoBoxAnimator::PlayOpenCover() {

@@ -15,6 +15,7 @@ public:
     eng::Vec3 landingRotation{0.0f};  // world Euler degrees
     float dropDuration = 0.8f;        // at least 0.01
     eng::EaseCurve dropCurve;         // an empty curve eases linearly
+    std::string landingSoundId;       // requested where the box touches down; blank: none
     eng::Vec3 closedCoverEulerAngles{-90.0f, 0.0f, 0.0f};  // local
     eng::Vec3 openCoverEulerAngles{-210.0f, 0.0f, 0.0f};   // local
     float openDuration = 0.8f;  // at least 0.01

@@ -42,8 +42,12 @@ eng::Routine ShotGunReloadAnimator::PlayShellLoad(int shellIndex, int shellCount
     eng::TweenSystem& tweens = eng::Tweens();
     tweens.KillTweensOf(*gun);
     run.activeSequence = tweens.CreateSequence();
-    run.activeSequence.Append(tweens.Rotate(*gun, tiltedRotation, shellLoadHalfDuration).SetEase(shellLoadCurve))
-        .Append(tweens.Rotate(*gun, startRotation, shellLoadHalfDuration).SetEase(shellLoadCurve));
+    run.activeSequence.Append(tweens.Rotate(*gun, tiltedRotation, shellLoadHalfDuration).SetEase(shellLoadCurve));
+    if (!shellSeatedSoundId.empty())
+        run.activeSequence.AppendCallback([gun, id = shellSeatedSoundId] {
+            if (gun) GameEventBus::Publish(SoundEffectRequestedEvent(id, gun->Position()));
+        });
+    run.activeSequence.Append(tweens.Rotate(*gun, startRotation, shellLoadHalfDuration).SetEase(shellLoadCurve));
     co_await run.activeSequence.WaitForCompletionOrKill();
     if (!self) co_return;
 
@@ -68,6 +72,7 @@ eng::Routine ShotGunReloadAnimator::PlayBolt(std::function<void()> onBoltPulled)
 
     eng::TweenSystem& tweens = eng::Tweens();
     tweens.KillTweensOf(*bolt);
+    if (!boltSoundId.empty()) GameEventBus::Publish(SoundEffectRequestedEvent(boltSoundId, gun->Position()));
     const float halfDuration = barrelGuardBoltHalfDuration;
     run.activeSequence = tweens.CreateSequence();
     run.activeSequence.Append(tweens.MoveLocal(*bolt, pulledPosition, halfDuration).SetEase(barrelGuardBoltCurve))

@@ -16,9 +16,12 @@ public:
     eng::Vec3 shellLoadLocalEulerOffset{8.0f, 0.0f, 0.0f};  // degrees, about the shotgun's own axes
     float shellLoadHalfDuration = 0.08f;
     eng::EaseCurve shellLoadCurve;
+    std::string shellSeatedSoundId;  // requested at the tilt's peak, as the shell goes in; blank: none
     float barrelGuardBoltLocalZOffset = -0.12f;  // along the bolt's parent z
     float barrelGuardBoltHalfDuration = 0.12f;
     eng::EaseCurve barrelGuardBoltCurve;
+    // Requested as the bolt starts back; the sound's closing clack is timed to the bolt coming home.
+    std::string boltSoundId;
 
     // One tilt per shell, then a bolt pull that ejects nothing.
     eng::Routine PlayReload(int shellCount);

@@ -58,6 +58,8 @@ eng::GameObject* ShotGunShellEjectEffectSpawner::SpawnShellCasing(ShotGunShellKi
 }
 
 eng::GameObject* ShotGunShellEjectEffectSpawner::ResolveCasingTemplate(ShotGunShellKind shellKind) const {
+    const auto index = static_cast<std::size_t>(shellKind);
+    if (index < casingTemplatesByKind.size() && casingTemplatesByKind[index]) return casingTemplatesByKind[index].Get();
     switch (shellKind) {
         case ShotGunShellKind::Live:
         case ShotGunShellKind::EmpoweredLive:

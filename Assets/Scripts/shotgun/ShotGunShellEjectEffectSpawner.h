@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "bus/GameEvents.h"
 #include "shotgun/ShotGunShellKind.h"
 #include "core/Component.h"
@@ -14,6 +16,8 @@ public:
     eng::Ref<eng::GameObject> shellCasingTemplate;      // when no kind-specific template applies
     eng::Ref<eng::GameObject> liveShellCasingTemplate;  // Live, EmpoweredLive and Electric
     eng::Ref<eng::GameObject> blankShellCasingTemplate; // Blank and Healing
+    // A casing that looks like its own kind, by kind value; an empty slot uses the templates above.
+    std::vector<eng::Ref<eng::GameObject>> casingTemplatesByKind;
     eng::Ref<eng::Transform> spawnedParent;             // empty: the scene root
     eng::Vec3 localSpawnPositionOffset{0.0f};           // in the eject point's space
     eng::Vec3 localSpawnEulerOffset{0.0f};              // degrees, after the eject point's rotation

@@ -73,15 +73,12 @@ struct BindingContent {
 
 // Events the player hears; the rest (flow signals, locks, moves) stay silent.
 const BindingContent Bindings[] = {
-    {Key::AmmoBoxSpawned, Ids::AmmoBoxDropSoundId, 1.0f},
     {Key::ReloadButtonClicked, Ids::ButtonClickSoundId, 1.0f},
     {Key::ShootPlayerButtonClicked, Ids::ButtonClickSoundId, 1.0f},
     {Key::ShootEnemyButtonClicked, Ids::ButtonClickSoundId, 1.0f},
     {Key::ShotGunFiredLive, Ids::ShotSoundId, 1.0f},
     {Key::ShotGunFiredBlank, Ids::BlankClickSoundId, 1.0f},
     {Key::ShotGunShellEjectRequested, Ids::ShellDropSoundId, 1.0f},
-    {Key::ShotGunShellLoadCompleted, Ids::ShellLoadSoundId, 1.0f},
-    {Key::ShotGunBoltPulled, Ids::BoltPullSoundId, 1.0f},
     {Key::InspectableHovered, Ids::HoverSoundId, 0.8f},
     {Key::ShotGunFocusStarted, Ids::ShotGunHandleSoundId, 1.0f},
     {Key::ShotGunFocusEnded, Ids::ShotGunHandleSoundId, 0.8f},

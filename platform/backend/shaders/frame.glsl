@@ -11,3 +11,14 @@ layout(std140) uniform Frame {
     vec4 uLightColor[MAX_LIGHTS];     // linear rgb times intensity; w: range
     vec4 uLightSpot[MAX_LIGHTS];      // xyz: spot direction; w: cosine of the half cone angle
 };
+
+// Falloff of point or spot light `i` towards `toLight` over `distance`.
+float LightAttenuation(int i, vec3 toLight, float distance) {
+    float fade = clamp(1.0 - (distance * distance) / (uLightColor[i].w * uLightColor[i].w), 0.0, 1.0);
+    float attenuation = fade * fade / (1.0 + distance * distance);
+    if (uLightPosition[i].w > 1.5) {
+        float cosOuter = uLightSpot[i].w;
+        attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), dot(-toLight, uLightSpot[i].xyz));
+    }
+    return attenuation;
+}

@@ -8,6 +8,7 @@ in vec4 vColor;
 
 uniform vec4 _Color;
 uniform vec4 _EmissionColor;
+uniform sampler2D _MainTex;
 #ifdef DISSOLVE
 uniform float _DissolveAmount;
 uniform float _EmissionStrength;
@@ -21,16 +22,36 @@ out vec4 fragColor;
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 
-// Nine bilinear comparisons around the point: a soft edge of about four texels.
+// The surface colour before lighting, as authored (display space; alpha in w).
+vec4 BaseColor() { return _Color * vColor * texture(_MainTex, vUv); }
+
+// Of the main light (the first, when directional). Each tap is a hardware-filtered 2x2
+// comparison; four of them a texel apart give a soft edge of about three texels, the low tier
+// makes do with one.
 float Shadow(vec3 position, vec3 normal) {
     if (uShadowParams.x < 0.5) return 1.0;
     vec4 s = uShadowMatrix * vec4(position + normal * uShadowParams.z, 1.0);
     vec3 p = s.xyz / s.w;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
-    float sum = 0.0;
-    for (int x = -1; x <= 1; ++x)
-        for (int y = -1; y <= 1; ++y) sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * uShadowParams.y * 1.5, p.z));
-    return sum / 9.0;
+#ifdef QUALITY_LOW
+    return texture(uShadowMap, p);
+#else
+    vec2 d = vec2(uShadowParams.y);
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-d.x, -d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, -d.y), p.z)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-d.x, d.y), p.z)) + texture(uShadowMap, vec3(p.xy + vec2(d.x, d.y), p.z)));
+#endif
+}
+
+// One light's diffuse and specular (not in the low tier) share, before attenuation.
+vec3 Reflected(vec3 color, vec3 toLight, vec3 albedo, vec3 normal, vec3 toEye, float shininess, float smoothness) {
+    float diffuse = max(dot(normal, toLight), 0.0);
+#ifdef QUALITY_LOW
+    return color * albedo * diffuse;
+#else
+    vec3 halfway = normalize(toLight + toEye);
+    float specular = pow(max(dot(normal, halfway), 0.0), shininess) * smoothness * 0.6 * step(0.0, dot(normal, toLight));
+    return color * (albedo * diffuse + vec3(specular));
+#endif
 }
 
 vec3 Lighting(vec3 albedo, vec3 normal, float smoothness) {
@@ -38,36 +59,32 @@ vec3 Lighting(vec3 albedo, vec3 normal, float smoothness) {
     float shininess = exp2(10.0 * smoothness + 1.0);
     vec3 result = uAmbient.rgb * albedo;
     int count = int(uShadowParams.w);
+    int first = 0;
+    // The shadowed main light first, outside the loop: the loop itself never samples the map.
+    if (count > 0 && uLightPosition[0].w < 0.5) {
+        float shadow = Shadow(vWorldPosition, normal);
+        result += shadow * Reflected(uLightColor[0].rgb, normalize(uLightPosition[0].xyz), albedo, normal, toEye, shininess, smoothness);
+        first = 1;
+    }
     for (int i = 0; i < MAX_LIGHTS; ++i) {
+        if (i < first) continue;
         if (i >= count) break;
         vec4 light = uLightPosition[i];
-        vec3 toLight;
+        vec3 toLight = normalize(light.xyz);
         float attenuation = 1.0;
-        if (light.w < 0.5) {
-            toLight = normalize(light.xyz);
-            if (i == 0) attenuation = Shadow(vWorldPosition, normal);
-        } else {
+        if (light.w >= 0.5) {
             vec3 offset = light.xyz - vWorldPosition;
             float distance = length(offset);
             toLight = offset / max(distance, 1e-4);
-            float fade = clamp(1.0 - (distance * distance) / (uLightColor[i].w * uLightColor[i].w), 0.0, 1.0);
-            attenuation = fade * fade / (1.0 + distance * distance);
-            if (light.w > 1.5) {
-                float cosOuter = uLightSpot[i].w;
-                float cosAngle = dot(-toLight, uLightSpot[i].xyz);
-                attenuation *= smoothstep(cosOuter, mix(cosOuter, 1.0, 0.3), cosAngle);
-            }
+            attenuation = LightAttenuation(i, toLight, distance);
         }
-        float diffuse = max(dot(normal, toLight), 0.0);
-        vec3 halfway = normalize(toLight + toEye);
-        float specular = pow(max(dot(normal, halfway), 0.0), shininess) * smoothness * 0.6 * step(0.0, dot(normal, toLight));
-        result += uLightColor[i].rgb * attenuation * (albedo * diffuse + vec3(specular));
+        result += attenuation * Reflected(uLightColor[i].rgb, toLight, albedo, normal, toEye, shininess, smoothness);
     }
     return result;
 }
 
 void main() {
-    vec4 base = _Color * vColor;
+    vec4 base = BaseColor();
     vec3 normal = normalize(vNormal);
     if (!gl_FrontFacing) normal = -normal;
     vec3 emission = ToLinear(_EmissionColor.rgb);
