@@ -26,7 +26,7 @@ bool ParseCount(const std::string& text, std::uint64_t min, std::uint64_t max, s
 
 const char* CommandLineUsage() {
     return "usage: shellgame [--headless] [--seed N] [--trace FILE] [--ui-trace FILE] [--script FILE]\n"
-           "                 [--autoplay random|smart] [--runs N] [--no-tutorial]\n"
+           "                 [--autoplay random|smart] [--runs N] [--stats FILE] [--no-tutorial]\n"
            "                 [--screenshot FILE --frames N] [--bench-frames N] [--sandbox] [--quality low|high]\n"
            "                 [--data DIR]   (the level data folder; Assets/Data beside the game by default)\n";
 }
@@ -64,6 +64,8 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
             options.seedGiven = true;
         } else if (arg == "--trace") {
             if (!value(options.tracePath)) return std::nullopt;
+        } else if (arg == "--stats") {
+            if (!value(options.statsPath)) return std::nullopt;
         } else if (arg == "--ui-trace") {
             if (!value(options.uiTracePath)) return std::nullopt;
         } else if (arg == "--script") {
@@ -141,10 +143,10 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         error = "--quality sets how the window draws; drop --headless";
         return std::nullopt;
     }
-    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() ||
+    const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.statsPath.empty() ||
                               options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --ui-trace, --autoplay and --runs need --headless";
+        error = "--trace, --ui-trace, --autoplay, --runs and --stats need --headless";
         return std::nullopt;
     }
     if (!options.scriptPath.empty() && options.sandbox) {

@@ -17,6 +17,7 @@ struct GameOptions {
     std::uint64_t seed = 1;
     bool seedGiven = false;
     std::string tracePath;
+    std::string statsPath;  // the balance table of the runs as JSON
     std::string uiTracePath;
     std::string scriptPath;
     Autoplay autoplay = Autoplay::None;

@@ -6,14 +6,18 @@
 
 #include "bus/GameEventBus.h"
 #include "data/LevelDataGate.h"
+#include "dialogue/PhoneFocusDialogue.h"
 #include "flow/GameFlowController.h"
+#include "screens/RoguelikeRewardChoiceUIController.h"
 #include "run/GameGlobalManager.h"
 #include "bus/RecordJson.h"
 #include "shotgun/ShotGunState.h"
 #include "PlayerActions.h"
 #include "PlayerHands.h"
+#include "BalanceTable.h"
 #include "PlayerSeat.h"
 #include "ScriptRunner.h"
+#include "SmartPlayer.h"
 #include "TraceWriter.h"
 #include "UiTraceWriter.h"
 #include "core/Engine.h"
@@ -30,6 +34,7 @@ std::string RunSummary::ToJson() const {
                        ",\"health\":" + std::to_string(health) + ",\"gold\":" + std::to_string(gold) +
                        ",\"frames\":" + std::to_string(frames) + ",\"gameSeconds\":" + eng::ToText(static_cast<float>(gameSeconds)) +
                        ",\"seed\":" + std::to_string(seed);
+    if (!record.deathCause.empty()) json += ",\"deathCause\":" + JsonQuote(record.deathCause);
     if (refusedLine > 0) json += ",\"refusedLine\":" + std::to_string(refusedLine);
     if (!note.empty()) json += ",\"note\":" + JsonQuote(note);
     return json + "}";
@@ -37,14 +42,10 @@ std::string RunSummary::ToJson() const {
 
 namespace {
 
-// The autoplay policies: a random legal action, or the shot the known counts favour.
-PlayCommand::Kind ChooseAction(GameOptions::Autoplay policy, const ShotGunState* gun, eng::Random& random) {
+// The floor policy: a random shot, or a reload when the shotgun is empty.
+PlayCommand::Kind ChooseAction(const ShotGunState* gun, eng::Random& random) {
     if (!gun || !gun->IsLoaded()) return PlayCommand::Kind::Reload;
-    if (policy == GameOptions::Autoplay::Random)
-        return random.Range(0, 2) == 0 ? PlayCommand::Kind::ShootSelf : PlayCommand::Kind::ShootEnemy;
-    const int live = gun->LoadedLiveShellCount();
-    const int remaining = gun->RemainingShellCount();
-    return 2 * live >= remaining ? PlayCommand::Kind::ShootEnemy : PlayCommand::Kind::ShootSelf;
+    return random.Range(0, 2) == 0 ? PlayCommand::Kind::ShootSelf : PlayCommand::Kind::ShootEnemy;
 }
 
 }  // namespace
@@ -69,17 +70,31 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     summary.seed = seed;
     {
         PlayerSeat seat;
+        RunStatsCollector stats;
+        std::optional<SmartPlayer> smart;
+        if (!script && policy == GameOptions::Autoplay::Smart) smart.emplace();
         double idle = 0.0;
         std::size_t next = 0;
         double waitUntil = -1.0;
         bool idling = false;
         int autoplayRefusals = 0;
+        int turnFrames = 0;  // frames since the player may act
         auto step = [&] {
             engine.Step(FrameDelta);
             screens.AfterFrame();
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
+            turnFrames = seat.MayAct() ? turnFrames + 1 : 0;
         };
         PlayerHands hands(input, step);
+        // An autoplay player who hears the telephone start ringing mid-gesture answers it first,
+        // unless the reward panel covers the table (the call waits for the choice).
+        if (!script && policy != GameOptions::Autoplay::None)
+            hands.SetBeforePress([]() -> std::optional<std::string> {
+                const PhoneFocusDialogue* phone = eng::FindFirst<PhoneFocusDialogue>();
+                const auto* panel = eng::FindFirst<RoguelikeRewardChoiceUIController>(true);
+                if (phone && phone->IncomingCallActive() && !(panel && panel->IsPanelVisible())) return std::string("the telephone is ringing");
+                return std::nullopt;
+            });
         // The start screen shows in the first frame; then the player clicks its start button (a
         // scene without one starts by itself).
         step();
@@ -134,9 +149,10 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             }
             if (policy != GameOptions::Autoplay::None && PlayerActions::TakeTelephoneCall(hands, seat.MayAct())) {
                 autoplayRefusals = 0;
-            } else if (policy != GameOptions::Autoplay::None && seat.MayAct()) {
-                PlayCommand choice{ChooseAction(policy, seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
+            } else if (policy != GameOptions::Autoplay::None && seat.MayAct() && turnFrames >= AutoplayReactionFrames) {
+                const PlayCommand choice = smart ? smart->Choose() : PlayCommand{ChooseAction(seat.shotGun.Get(), policyRandom), 0.0f, {}, 0};
                 const HandsResult done = PlayerActions::Perform(hands, choice);
+                if (smart) smart->Performed(choice, done);
                 autoplayRefusals = done.Done() ? 0 : autoplayRefusals + 1;
                 if (autoplayRefusals > MaxAutoplayRefusals) {
                     summary.note = "the autoplay could not '" + choice.Text() + "': " + done.refusal;
@@ -146,6 +162,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             step();
         }
         if (summary.result.empty()) summary.result = seat.ended ? (seat.won ? "won" : "lost") : "stopped";
+        summary.record = stats.Finish(summary.result == "won");
     }
     if (const GameGlobalManager* run = eng::FindFirst<GameGlobalManager>(true)) {
         summary.levelsCompleted = run->CompletedLevelCount();
@@ -171,6 +188,16 @@ bool FinishFile(std::FILE* file, std::string& reason) {
     if (!writeFailed && flushed && closed) return true;
     reason = error != 0 ? std::strerror(error) : "a write failed";
     return false;
+}
+
+bool WriteStats(const std::string& path, const std::string& json, std::string& reason) {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::fprintf(file, "%s\n", json.c_str());
+    return FinishFile(file, reason);
 }
 
 }  // namespace
@@ -206,7 +233,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         game.SetUiTrace(uiTrace);
     }
 
-    int wins = 0, losses = 0, stopped = 0, levels = 0;
+    BalanceTable table;
     bool anyRunStuck = false;
     for (int i = 0; i < options.runs; ++i) {
         const RunSummary run =
@@ -221,10 +248,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
             }
             return 2;
         }
-        wins += run.result == "won";
-        losses += run.result == "lost";
-        stopped += run.result == "stopped";
-        levels += run.levelsCompleted;
+        table.Add(run);
         // A script may end before the run does; any other stop is a run that could not finish.
         if (run.result == "stopped" && !run.scriptEnded) {
             anyRunStuck = true;
@@ -232,9 +256,11 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
                          static_cast<unsigned long long>(run.seed), run.note.c_str());
         }
     }
-    if (options.runs > 1)
-        std::printf("{\"runs\":%d,\"wins\":%d,\"losses\":%d,\"stopped\":%d,\"meanLevelsCompleted\":%s}\n", options.runs, wins, losses,
-                    stopped, eng::ToText(static_cast<float>(levels) / static_cast<float>(options.runs)).c_str());
+    // The totals: one JSON line after the runs' own, and the same as a table for people.
+    if (options.runs > 1) {
+        std::printf("%s\n", table.ToJson().c_str());
+        std::fputs(table.ToText().c_str(), stderr);
+    }
     std::string reason;
     if (trace && !FinishFile(trace, reason)) {
         std::fprintf(stderr, "shellgame: cannot write the trace '%s': %s\n", options.tracePath.c_str(), reason.c_str());
@@ -246,6 +272,10 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
             std::fprintf(stderr, "shellgame: cannot write the UI trace '%s': %s\n", options.uiTracePath.c_str(), reason.c_str());
             return 1;
         }
+    }
+    if (!options.statsPath.empty() && !WriteStats(options.statsPath, table.ToJson(), reason)) {
+        std::fprintf(stderr, "shellgame: cannot write the stats '%s': %s\n", options.statsPath.c_str(), reason.c_str());
+        return 1;
     }
     return anyRunStuck ? 1 : 0;
 }

@@ -7,6 +7,7 @@
 
 #include "CommandLine.h"
 #include "PlayScript.h"
+#include "RunStatsCollector.h"
 
 // How one headless run ended.
 struct RunSummary {
@@ -20,6 +21,7 @@ struct RunSummary {
     std::string note;  // why a run stopped, when it did
     int refusedLine = 0;  // the script line of a refused command
     bool scriptEnded = false;  // stopped because the script had no more commands
+    RunRecord record;     // what the bus told about the run, for the balance table
 
     std::string ToJson() const;
 };
@@ -33,6 +35,8 @@ public:
     static constexpr double MaxRunSeconds = 4.0 * 3600.0;   // of game time; a run longer than this is stuck
     static constexpr double MaxIdleSeconds = 600.0;         // waiting for the player's turn
     static constexpr int MaxAutoplayRefusals = 20;           // in a row, while the player may act
+    // The autoplay looks up before it acts, so a call that rings as the turn comes back is heard.
+    static constexpr int AutoplayReactionFrames = 12;
     static constexpr const char* StartButtonPath = "StartScreen/Start";
 
     // Builds the scene to play (registered under the name given) into the current engine.

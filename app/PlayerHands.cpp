@@ -281,6 +281,8 @@ HandsResult PlayerHands::ClickButton(std::string_view path) {
         return HandsResult::Refused("button '" + name + "' is covered by '" + (hit.element ? hit.element->GetName() : "?") + "'");
     MovePointerTo(centre);
     Frames(SettleFrames);
+    if (beforePress_)
+        if (std::optional<std::string> reason = beforePress_()) return HandsResult::Refused(*reason);
     PressAndRelease();
     return {};
 }

@@ -36,6 +36,8 @@ public:
     static constexpr int FocusAttempts = 5;
 
     using StepFrame = std::function<void()>;
+    // Asked before each button press: a reason to hold back (the press is then refused), or nothing.
+    using BeforePress = std::function<std::optional<std::string>()>;
 
     // `step` runs one frame of the game.
     PlayerHands(eng::ScriptedInput& input, StepFrame step);
@@ -50,6 +52,7 @@ public:
     HandsResult LeaveFocus();
     // Clicks a shown, interactable UI button found by its name or the end of its path ("A/B").
     HandsResult ClickButton(std::string_view path);
+    void SetBeforePress(BeforePress check) { beforePress_ = std::move(check); }
     void TapKey(eng::KeyCode key);
 
     // Active scene objects named `name`, or whose inspectable item shows that name.
@@ -77,4 +80,5 @@ private:
 
     eng::ScriptedInput& input_;
     StepFrame step_;
+    BeforePress beforePress_;
 };

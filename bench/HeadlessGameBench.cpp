@@ -1,6 +1,9 @@
-// Whole headless runs of the real table scene with the smart autoplay policy.
+// Whole headless runs of the real table scene under each autoplay policy: runs per second and the
+// simulated game seconds per real second (the balance pass plays thousands of runs; keep the smart
+// player's rate at 1,000 or more).
 #include <benchmark/benchmark.h>
 
+#include "BalanceTable.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
 #include "core/Engine.h"
@@ -8,19 +11,27 @@
 
 namespace {
 
-void WholeSmartRun(benchmark::State& state) {
+void WholeRuns(benchmark::State& state, GameOptions::Autoplay policy) {
     eng::Log::SetMinimumLevel(eng::LogLevel::Warning);
     HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
+    BalanceTable table;
     std::uint64_t seed = 1;
     double simulated = 0.0;
     for (auto _ : state) {
-        const RunSummary run = game.Play(seed++, nullptr, GameOptions::Autoplay::Smart, nullptr);
+        const RunSummary run = game.Play(seed++, nullptr, policy, nullptr);
         simulated += run.gameSeconds;
+        table.Add(run);
     }
     state.SetItemsProcessed(state.iterations());  // runs
     state.counters["simulated_s_per_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+    state.counters["game_s_per_run"] = benchmark::Counter(simulated / static_cast<double>(state.iterations()));
+    state.counters["human_min_per_run"] = benchmark::Counter(table.MeanHumanMinutes(false));
     eng::Log::SetMinimumLevel(eng::LogLevel::Info);
 }
+
+void WholeSmartRun(benchmark::State& state) { WholeRuns(state, GameOptions::Autoplay::Smart); }
+void WholeRandomRun(benchmark::State& state) { WholeRuns(state, GameOptions::Autoplay::Random); }
 BENCHMARK(WholeSmartRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(WholeRandomRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

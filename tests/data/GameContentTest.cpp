@@ -80,7 +80,7 @@ TEST_F(GameContentTest, EachEnemyHasItsOwnNameHealthAndTraits) {
     int previousHealth = 0;
     const std::vector<std::set<EnemyTrait>> mustHave = {
         {}, {EnemyTrait::Magician}, {EnemyTrait::Greedy}, {EnemyTrait::Demon}, {EnemyTrait::DoubleFaced}};
-    const std::size_t traitCounts[] = {0, 1, 2, 2, 3};
+    const std::size_t traitCounts[] = {0, 1, 2, 3, 1};
     for (int level = 1; level <= GameContent::LevelCount; ++level) {
         SCOPED_TRACE(level);
         runState->SetCurrentLevel(level);
@@ -118,6 +118,6 @@ TEST_F(GameContentTest, WinningEveryLevelPaysTheWholeRewardTable) {
         EXPECT_EQ(runState->PlayerGold(), expectedGold);
         EXPECT_EQ(runState->CompletedLevelCount(), level);
     }
-    EXPECT_EQ(runState->PlayerGold(), 3 + 3 + 4 + 5 + 6 + 8);
+    EXPECT_EQ(runState->PlayerGold(), 5 + 5 + 6 + 7 + 8 + 9);
     EXPECT_EQ(events.Count("VictoryRewardGrantedEvent"), 5);
 }

@@ -84,7 +84,7 @@ TEST_F(GameFlowScenarioTest, AnElectricShellAtOneselfForcesTheEnemysTurn) {
                   .size(),
               1u);
     EXPECT_EQ(With("ShotGunShellFiredModifier", "EnemyShootsPlayer").size(), 1u);
-    EXPECT_EQ(run->PlayerCurrentHealth(), 2);
+    EXPECT_EQ(run->PlayerCurrentHealth(), run->PlayerMaxHealth() - 1);  // the electric shell's 1; the enemy fired the blank
 }
 
 TEST_F(GameFlowScenarioTest, AnyOtherShellAtOneselfKeepsTheTurn) {

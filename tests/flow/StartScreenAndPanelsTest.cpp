@@ -65,7 +65,7 @@ TEST_F(PanelsTest, TheMainPanelShowsTheGold) {
     auto* panel = eng::FindFirst<MainPanelView>();
     ASSERT_NE(panel, nullptr);
     run->AddPlayerGold(4);
-    EXPECT_EQ(panel->goldText->GetText(), "金币 7");
+    EXPECT_EQ(panel->goldText->GetText(), "金币 9");  // 5 at the start, and 4
     panel->SetGold(-5);
     EXPECT_EQ(panel->goldText->GetText(), "金币 0");
 }

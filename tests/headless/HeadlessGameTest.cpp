@@ -180,10 +180,12 @@ TEST_F(HeadlessGameTest, ACommandThatCannotBeMadeStopsNamingLineAndCommand) {
     const Case cases[] = {
         {"idle\nbuy Nothing\n", 2, "'buy Nothing': nothing named 'Nothing' is on the table"},
         {"idle\nuse Item_HealingTonic\n", 2, "'use Item_HealingTonic': no 'Item_HealingTonic' is in the inventory"},
-        {"idle\nbuy Item_HairTrigger\n", 2, "'buy Item_HairTrigger': button 'PurchaseBtn' is shown but not interactable"},
+        // 5 gold at the start: the tonic (2) leaves too little for the trigger (4).
+        {"idle\nbuy Item_HealingTonic\nidle\nbuy Item_HairTrigger\n", 4,
+         "'buy Item_HairTrigger': button 'PurchaseBtn' is shown but not interactable"},
         {"idle\nshoot-enemy\n", 2, "'shoot-enemy': button 'ShootEnemyBtn' is not shown"},  // the gun is empty
         {"idle\nreload\nreload\n", 3, "'reload': 'ShotGun' cannot be hovered now"},  // the reload runs
-        {"idle\nbuy Item_HealingTonic\nidle\nrefresh-shop\nidle\nrefresh-shop\n", 6,
+        {"idle\nbuy Item_HealingTonic\nidle\nrefresh-shop\nidle\nrefresh-shop\nidle\nrefresh-shop\nidle\nrefresh-shop\n", 10,
          "'refresh-shop': the refresh costs 1 gold and the player has 0"},
     };
     for (const Case& c : cases) {
@@ -237,4 +239,88 @@ TEST_F(HeadlessGameTest, FilesThatCannotBeReadOrWrittenFailTheCommandWithTheReas
         ::testing::internal::GetCapturedStdout();
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
     }
+}
+
+namespace {
+
+int CountLines(const std::string& trace, const std::string& type) {
+    int count = 0;
+    for (std::size_t at = trace.find("\"type\":\"" + type + "\""); at != std::string::npos;
+         at = trace.find("\"type\":\"" + type + "\"", at + 1))
+        ++count;
+    return count;
+}
+
+// The sum of the positive (or negative) gold deltas the trace shows.
+int GoldDeltas(const std::string& trace, bool gains) {
+    int sum = 0;
+    const std::string key = "\"type\":\"PlayerGoldChangedEvent\"";
+    for (std::size_t at = trace.find(key); at != std::string::npos; at = trace.find(key, at + 1)) {
+        const std::size_t delta = trace.find("\"Delta\":", at);
+        const int value = std::stoi(trace.substr(delta + 8));
+        if (gains ? value > 0 : value < 0) sum += value;
+    }
+    return sum;
+}
+
+}  // namespace
+
+// The balance table's numbers are the bus's: what a smart run's record says matches its trace.
+TEST_F(HeadlessGameTest, ARunsRecordAgreesWithItsTrace) {
+    for (std::uint64_t seed : {2u, 11u}) {
+        RunSummary run;
+        const std::string trace = TraceOf(seed, GameOptions::Autoplay::Smart, run);
+        const RunRecord& record = run.record;
+        EXPECT_EQ(record.won, run.result == "won");
+        EXPECT_EQ(static_cast<int>(record.levelSeconds.size()), run.levelsCompleted);
+        EXPECT_EQ(record.levelReached, record.won ? run.levelsCompleted : run.levelsCompleted + 1);
+        EXPECT_EQ(record.deathCause.empty(), record.won) << record.deathCause;
+        int used = 0, bought = 0;
+        for (const auto& [item, count] : record.itemsUsed) used += count;
+        for (const auto& [item, count] : record.itemsBought) bought += count;
+        EXPECT_EQ(used, CountLines(trace, "UsableItemUsedEvent"));
+        EXPECT_GT(bought, 0) << "seed " << seed;
+        EXPECT_GE(bought, used);
+        EXPECT_EQ(record.goldEarned, GoldDeltas(trace, true));
+        EXPECT_EQ(record.goldSpent + record.goldStolen, -GoldDeltas(trace, false));
+        const int presses = CountLines(trace, "ReloadButtonClickedEvent") + CountLines(trace, "ShootPlayerButtonClickedEvent") +
+                            CountLines(trace, "ShootEnemyButtonClickedEvent") +
+                            CountLines(trace, "PurchaseFocusedItemButtonClickedEvent") +
+                            CountLines(trace, "UseFocusedItemButtonClickedEvent") + CountLines(trace, "ShopRefreshRequestedEvent") +
+                            CountLines(trace, "RoguelikeRewardSelectedEvent") + CountLines(trace, "RoguelikeRewardsOfferedEvent") +
+                            CountLines(trace, "RoguelikeRewardChoiceCancelledEvent");
+        EXPECT_EQ(record.decisions, presses);
+        double levelTime = 0.0;
+        for (double seconds : record.levelSeconds) levelTime += seconds;
+        EXPECT_LE(levelTime, run.gameSeconds);
+    }
+}
+
+// The same seed range gives the same table, to the character; the JSON ends the output.
+TEST_F(HeadlessGameTest, TheSameSeedsGiveTheSameTable) {
+    const std::string statsPath = ::testing::TempDir() + "balance-stats.json";
+    GameOptions options;
+    options.headless = true;
+    options.autoplay = GameOptions::Autoplay::Smart;
+    options.runs = 3;
+    options.seed = 20;
+    options.statsPath = statsPath;
+    HeadlessGame game = TableGame();
+    std::string out[2], err[2];
+    for (int i = 0; i < 2; ++i) {
+        ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(RunHeadless(options, game), 0);
+        out[i] = ::testing::internal::GetCapturedStdout();
+        err[i] = ::testing::internal::GetCapturedStderr();
+    }
+    EXPECT_EQ(out[0], out[1]);
+    EXPECT_EQ(err[0], err[1]);
+    EXPECT_NE(err[0].find("Balance over 3 runs (seeds 20 to 22)"), std::string::npos) << err[0];
+    const std::size_t last = out[0].rfind("{\"runs\":3,");
+    ASSERT_NE(last, std::string::npos) << out[0];
+    std::ifstream stats(statsPath);
+    std::string written;
+    std::getline(stats, written);
+    EXPECT_EQ(written + "\n", out[0].substr(last));
 }

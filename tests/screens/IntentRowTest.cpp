@@ -45,7 +45,7 @@ TEST_F(IntentRowTest, TheRowFollowsAWholeEnemyTurn) {
                                               "ShootSelf@0.35 ShootSelf@0.35 ShootPlayer@1.00",
                                               "ShootSelf@0.35 ShootSelf@0.35 ShootPlayer@0.35",
                                               "ShootPlayer@1.00"}));
-    EXPECT_EQ(run->PlayerCurrentHealth(), 2);
+    EXPECT_EQ(run->PlayerCurrentHealth(), run->PlayerMaxHealth() - 1);  // the one live shell
 }
 
 TEST_F(IntentRowTest, SlotsShowPicturesDimTheDoneAndHideTheRest) {

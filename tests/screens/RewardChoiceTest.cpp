@@ -212,11 +212,12 @@ TEST_P(RewardEffectTest, TheChosenRewardIsApplied) {
         EXPECT_EQ(events.Count("EnemyTraitRemovedEvent"), 0);  // the first enemy has none
     }
     if (GetParam() == RoguelikeRewardId::NextDamagingShellInstantKill) {
-        // The first enemy has two points; one live shell now ends it.
+        // The first enemy has more than one point; one live shell now ends it.
         ReloadWith({K::Live, K::Blank, K::Blank});
-        ASSERT_EQ(run->EnemyCurrentHealth(), 2);
+        const int enemyHealth = run->EnemyCurrentHealth();
+        ASSERT_GE(enemyHealth, 2);
         Press(ShootEnemyButtonClickedEvent{});
-        engine.RunUntil([this] { return run->EnemyCurrentHealth() != 2; }, 30.0f, FrameDelta);
+        engine.RunUntil([this, enemyHealth] { return run->EnemyCurrentHealth() != enemyHealth; }, 30.0f, FrameDelta);
         EXPECT_EQ(run->EnemyCurrentHealth(), 0);
     }
 }

@@ -9,6 +9,7 @@
 #include "bus/GameEventBus.h"
 #include "../headless/TableGames.h"
 #include "core/Engine.h"
+#include "run/GameGlobalManager.h"
 #include "core/Log.h"
 
 namespace {
@@ -16,6 +17,7 @@ namespace {
 // The reward commands of the headless driver, played on the real table through the hands.
 class RewardCommandsTest : public ::testing::Test {
 protected:
+    static constexpr int PlayerHealth = 3;
     // A live first shell leaves 2; the telephone then rings about the button and is answered and read
     // through (11 lines).
     static constexpr const char* LowHealth =
@@ -33,7 +35,19 @@ protected:
         std::string error;
         auto script = ParsePlayScript(text, "test", error);
         EXPECT_TRUE(script) << error;
-        HeadlessGame game = TableGame(false);  // the tutorial's calls would hold the table
+        // The tutorial's calls would hold the table; a player of 3 health is at 2 after one live
+        // shell, where the button opens.
+        HeadlessGame game([] {
+            TableScene::SetTutorialEnabled(false);
+            eng::Engine& engine = eng::Engine::Current();
+            TableScene::Register(engine);
+            engine.RegisterScene(TableScene::Name, [] {
+                TableScene::Build();
+                GameGlobalManager* runState = eng::FindFirst<GameGlobalManager>(true);
+                runState->playerMaxHealth = PlayerHealth;
+                runState->RestoreCharacterHealth(GameCharacter::Player);
+            });
+        }, TableScene::Name);
         return game.Play(seed, &*script, GameOptions::Autoplay::None, trace);
     }
     // A seed whose first shell is live, so that shooting oneself leaves the player at 2.

@@ -48,17 +48,18 @@ struct EnemyContent {
     std::vector<Trait> traitPool;
 };
 
-// Each enemy is at least as tough as the last and brings a harder trait set; the health is kept
-// low enough that a careful player without items wins a run now and then. The first has no
-// traits, so they are met on the second level, where the tutorial introduces them.
+// Each enemy asks more of the player than the last, by health, traits and the shells of its
+// level; the numbers come from balance runs of the smart autoplay (README, "Balance"). The first
+// has no traits, so they are met on the second level, where the tutorial introduces them.
 const std::vector<EnemyContent>& Enemies() {
     static const std::vector<EnemyContent> enemies{
-        {"Enemy_Gatekeeper", "守门人", 2, 0, {}, {}},
-        {"Enemy_Magician", "魔术师", 3, 1, {Trait::Magician}, {}},
-        {"Enemy_Merchant", "贪婪商人", 3, 2, {Trait::Greedy}, {Trait::Thief, Trait::Regeneration}},
-        {"Enemy_DemonPriest", "恶魔祭司", 4, 2, {Trait::Demon}, {Trait::Frenzy, Trait::Regeneration, Trait::Magician}},
-        // Frenzy is in the pool but can never join DoubleFaced.
-        {"Enemy_TwoFaced", "双面人", 5, 3, {Trait::DoubleFaced},
+        {"Enemy_Gatekeeper", "守门人", 4, 0, {}, {}},
+        {"Enemy_Magician", "魔术师", 5, 1, {Trait::Magician}, {}},
+        {"Enemy_Merchant", "贪婪商人", 5, 2, {Trait::Greedy}, {Trait::Thief, Trait::Regeneration}},
+        {"Enemy_DemonPriest", "恶魔祭司", 8, 3, {Trait::Demon}, {Trait::Frenzy, Trait::Regeneration, Trait::Magician}},
+        // Double damage to the player is enough on its own: no other trait is drawn. Frenzy is in
+        // the pool but can never join DoubleFaced.
+        {"Enemy_TwoFaced", "双面人", 8, 1, {Trait::DoubleFaced},
          {Trait::Frenzy, Trait::Thief, Trait::Regeneration, Trait::Demon, Trait::Magician}},
     };
     return enemies;
@@ -347,8 +348,8 @@ void GameContent::AddEnemyAnimation(eng::GameObject& enemy, eng::AnimatorControl
 }
 
 void GameContent::ConfigureRunState(GameGlobalManager& runState, const std::vector<eng::GameObject*>& enemyTemplates) {
-    runState.playerMaxHealth = 3;
-    runState.initialPlayerGold = 3;
+    runState.playerMaxHealth = 6;
+    runState.initialPlayerGold = 5;
     runState.maxEnemyTurnIntentCount = GameGlobalManager::MaxEnemyTurnIntentCount;
     runState.defaultEnemyName = "敌人";
     runState.levelEnemyTemplates.clear();
