@@ -99,7 +99,7 @@ async function main() {
     await sleep(1500);
     await page.screenshot({ path: join(outDir, "table.png") });
 
-    const deadline = Date.now() + 300000;
+    const deadline = Date.now() + 480000;  // a level takes about two minutes of play
     let status = await probe(page, "status");
     const startHealth = status.enemyHealth;
     let taps = 0;
