@@ -100,7 +100,7 @@ bool ReadArgument(const PlayCommandSpec& spec, const std::vector<std::string>& p
                 return false;
             }
             if (parts.size() > 2) {
-                error = where + ": unexpected '" + parts[2] + "' after '" + word + "'";
+                error = where + ": unexpected '" + Shown(parts[2]) + "' after '" + word + "'";
                 return false;
             }
             command.slot = given[0] - '0';

@@ -11,6 +11,7 @@
 
 namespace eng {
 
+#ifndef __EMSCRIPTEN__
 namespace {
 // The frame loop comes first: rendering ahead is only worth the cores it leaves idle.
 void LowerThisThreadsPriority() {
@@ -19,6 +20,7 @@ void LowerThisThreadsPriority() {
 #endif
 }
 }  // namespace
+#endif
 
 SynthPrefetch::SynthPrefetch(std::span<const SynthSound> order) {
     for (SynthSound sound : order) queue_.push_back(SynthSamples(sound));

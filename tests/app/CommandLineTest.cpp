@@ -180,6 +180,7 @@ TEST(PlayScript, QuotesBadWordsShortAndEscaped) {
         {"a NUL inside a word", std::string("rel\0oad\n", 8), "s.txt:1: unknown command 'rel\\x00oad'" + expected},
         {"raw bytes", "\xff\xfe\x1b[31m\n", "s.txt:1: unknown command '\\xff\\xfe\\x1b[31m'" + expected},
         {"a 10 MB word", std::string(10'000'000, 'z') + "\n", "s.txt:1: unknown command '" + std::string(40, 'z') + "...'" + expected},
+        {"a NUL after a reward number", std::string("choose-reward 2 \0\n", 18), "s.txt:1: unexpected '\\x00' after 'choose-reward'"},
         {"a 10 MB word after a command", "idle " + std::string(10'000'000, 'z') + "\n",
          "s.txt:1: unexpected '" + std::string(40, 'z') + "...' after 'idle'"},
     };
