@@ -13,6 +13,7 @@
 #include "backend/Gl.h"
 #include "backend/Renderer.h"
 #include "core/Engine.h"
+#include "core/Log.h"
 #include "core/Random.h"
 #include "PlayerSeat.h"
 #include "ScriptRunner.h"
@@ -50,10 +51,19 @@ public:
             if (seat_.flow) seat_.flow->BeginGameFromStartScreen();
             started_ = true;
         }
-        if (playing_) playing_ = runner_.Advance(engine.GetTime().time, seat_);
+        if (playing_)
+            playing_ = runner_.Advance(engine.GetTime().time, seat_, PressButton) == ScriptRunner::Progress::Playing;
     }
 
 private:
+    // The window keeps the real mouse, so the script presses the interaction buttons' events; the
+    // hands that click items and panels are headless.
+    static HandsResult PressButton(const PlayCommand& command) {
+        if (!PlayerSeat::Press(command.kind))
+            eng::Log::Warning("The window plays only reload, shoot, wait and idle; '" + command.Text() + "' is skipped.");
+        return {};
+    }
+
     std::vector<PlayCommand> commands_;
     ScriptRunner runner_;
     PlayerSeat seat_;

@@ -74,9 +74,8 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         std::optional<SmartPlayer> smart;
         if (!script && policy == GameOptions::Autoplay::Smart) smart.emplace();
         double idle = 0.0;
-        std::size_t next = 0;
-        double waitUntil = -1.0;
-        bool idling = false;
+        std::optional<ScriptRunner> runner;
+        if (script) runner.emplace(*script);
         int autoplayRefusals = 0;
         int turnFrames = 0;  // frames since the player may act
         auto step = [&] {
@@ -117,34 +116,21 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                 summary.note = "the player never got the turn back";
                 break;
             }
-            if (script) {
-                if (waitUntil >= 0.0 && now + 1e-6 < waitUntil) {
-                    step();
-                    continue;
-                }
-                waitUntil = -1.0;
-                if (idling && !seat.MayAct()) {
-                    step();
-                    continue;
-                }
-                idling = false;
-                if (next >= script->size()) {
+            if (runner) {
+                const auto perform = [&hands](const PlayCommand& command) { return PlayerActions::Perform(hands, command); };
+                const ScriptRunner::Progress progress = runner->Advance(now, seat, perform);
+                if (progress == ScriptRunner::Progress::Ended) {
                     summary.scriptEnded = true;
                     break;
                 }
-                const PlayCommand& command = (*script)[next++];
-                switch (command.kind) {
-                    case PlayCommand::Kind::Wait: waitUntil = now + command.seconds; break;
-                    case PlayCommand::Kind::Idle: idling = true; break;
-                    default:
-                        if (const HandsResult done = PlayerActions::Perform(hands, command); !done.Done()) {
-                            summary.result = "refused";
-                            summary.refusedLine = command.line;
-                            summary.note = "'" + command.Text() + "': " + done.refusal;
-                        }
-                        step();
+                if (progress == ScriptRunner::Progress::Refused) {
+                    summary.result = "refused";
+                    summary.refusedLine = runner->RefusedCommand()->line;
+                    summary.note = "'" + runner->RefusedCommand()->Text() + "': " + runner->Refusal();
+                    step();
+                    break;
                 }
-                if (!summary.result.empty()) break;
+                step();
                 continue;
             }
             if (policy != GameOptions::Autoplay::None && PlayerActions::TakeTelephoneCall(hands, seat.MayAct())) {

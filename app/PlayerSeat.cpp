@@ -16,11 +16,11 @@ bool PlayerSeat::MayAct() const {
            !flow->IsActionFlowRunning();
 }
 
-void PlayerSeat::Press(PlayCommand::Kind button) {
+bool PlayerSeat::Press(PlayCommand::Kind button) {
     switch (button) {
-        case PlayCommand::Kind::Reload: GameEventBus::Publish(ReloadButtonClickedEvent{}); break;
-        case PlayCommand::Kind::ShootSelf: GameEventBus::Publish(ShootPlayerButtonClickedEvent{}); break;
-        case PlayCommand::Kind::ShootEnemy: GameEventBus::Publish(ShootEnemyButtonClickedEvent{}); break;
-        default: break;
+        case PlayCommand::Kind::Reload: GameEventBus::Publish(ReloadButtonClickedEvent{}); return true;
+        case PlayCommand::Kind::ShootSelf: GameEventBus::Publish(ShootPlayerButtonClickedEvent{}); return true;
+        case PlayCommand::Kind::ShootEnemy: GameEventBus::Publish(ShootEnemyButtonClickedEvent{}); return true;
+        default: return false;
     }
 }

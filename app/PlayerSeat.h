@@ -10,7 +10,8 @@ public:
     PlayerSeat();
 
     bool MayAct() const;
-    static void Press(PlayCommand::Kind button);
+    // Publishes an interaction button's click (the window's scripts); false for other commands.
+    static bool Press(PlayCommand::Kind button);
 
     eng::Ref<GameFlowController> flow;
     eng::Ref<ShotGunState> shotGun;

@@ -26,17 +26,19 @@ std::string FindBesideRunningExecutable() {
     return found.empty() ? FallbackDirectory : found;
 }
 
+// Looked up once: the data and the art are read from the same Assets folder.
+const std::string& FoundDataDirectory() {
+    static const std::string found = FindBesideRunningExecutable();
+    return found;
+}
+
 std::string& DirectoryStorage() {
-    static std::string directory = FindBesideRunningExecutable();
+    static std::string directory = FoundDataDirectory();
     return directory;
 }
 
 std::string& AssetsStorage() {
-    static std::string directory = [] {
-        const std::string data = FindBesideRunningExecutable();
-        const fs::path parent = fs::path(data).parent_path();
-        return parent.empty() ? std::string("Assets") : parent.string();
-    }();
+    static std::string directory = fs::path(FoundDataDirectory()).parent_path().string();
     return directory;
 }
 
