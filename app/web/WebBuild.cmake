@@ -16,7 +16,7 @@ add_custom_target(web_font DEPENDS ${WEB_FONT})
 add_executable(shellgame web/WebMain.cpp)
 set_target_properties(shellgame PROPERTIES OUTPUT_NAME index SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 add_dependencies(shellgame web_font)
-target_link_libraries(shellgame PRIVATE game platform_desktop)
+target_link_libraries(shellgame PRIVATE shellgame_app platform_desktop)
 target_compile_options(shellgame PRIVATE ${SHELLGAME_WARNINGS})
 target_link_options(shellgame PRIVATE
   -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sTOTAL_STACK=1048576

@@ -7,8 +7,10 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "PlayerHands.h"
 #include "TableScene.h"
 #include "backend/DesktopPlatform.h"
 #include "bus/GameEventBus.h"
@@ -18,8 +20,6 @@
 #include "dialogue/DialogueUIController.h"
 #include "dialogue/PhoneFocusDialogue.h"
 #include "interaction/InspectableItemHoverInteractor.h"
-#include "physics/Collider.h"
-#include "render/Camera.h"
 #include "run/GameGlobalManager.h"
 #include "text/TextSystem.h"
 #include "ui/RectTransform.h"
@@ -89,13 +89,11 @@ std::string PointOf(const std::string& name) {
         if (label->GetText() == name)
             if (auto* rect = label->GetGameObject().GetComponent<eng::RectTransform>())
                 return CssPoint(rect->WorldRect().Center(), label->GetGameObject().ActiveInHierarchy());
-    eng::GameObject* object = eng::Engine::Current().FindObject(name);
-    eng::Camera* camera = eng::Camera::Main();
-    if (!object || !camera) return "null";
-    eng::Vec3 world = object->GetTransform().Position();
-    if (auto* collider = object->GetComponentInChildren<eng::Collider>()) world = collider->WorldBounds().center;
-    const eng::Vec3 screen = camera->WorldToScreenPoint(world);
-    return CssPoint(eng::Vec2(screen.x, screen.y), object->ActiveInHierarchy() && screen.z > 0.0f);
+    const eng::GameObject* object = eng::Engine::Current().FindObject(name);
+    if (!object) return "null";
+    // Aimed as the scripted hands aim: the middle of what can be hit, or of a part when that misses.
+    const std::optional<eng::Vec2> point = PlayerHands::ScreenPointOf(*object);
+    return CssPoint(point.value_or(eng::Vec2(0.0f)), object->ActiveInHierarchy() && point.has_value());
 }
 
 std::string Status() {
