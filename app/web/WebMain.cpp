@@ -62,11 +62,27 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* game) 
     return EM_FALSE;
 }
 
+void RenderSoundAhead(eng::DesktopPlatform& platform) {
+    static int made = 0;
+    static bool done = false;
+    if (done) return;
+    if (platform.RenderNextSoundAhead()) {
+        ++made;
+        return;
+    }
+    done = true;
+    std::printf("shellgame: %d sounds were made before the first tap\n", made);
+}
+
 void Frame(void* game) {
     static bool first = true;
     FitCanvas();
-    static_cast<WebGame*>(game)->platform->RunFrame();
+    eng::DesktopPlatform& platform = *static_cast<WebGame*>(game)->platform;
+    platform.RunFrame();
     if (first) EM_ASM({ if (Module.firstFrame) Module.firstFrame(); });
+    // Behind the tap-to-start screen a long frame shows nothing, so the sounds are made there, one
+    // a frame; whatever is left when the player taps is made when it first plays.
+    else if (!EM_ASM_INT({ return Module.tapped ? 1 : 0; })) RenderSoundAhead(platform);
     first = false;
 }
 

@@ -22,8 +22,9 @@ void LowerThisThreadsPriority() {
 }  // namespace
 #endif
 
-SynthPrefetch::SynthPrefetch(std::span<const SynthSound> order) {
+SynthPrefetch::SynthPrefetch(std::span<const SynthSound> order, Mode mode) {
     for (SynthSound sound : order) queue_.push_back(SynthSamples(sound));
+    if (mode != Mode::Worker) return;
 #ifndef __EMSCRIPTEN__
     worker_ = std::thread([this] {
         LowerThisThreadsPriority();
@@ -33,6 +34,13 @@ SynthPrefetch::SynthPrefetch(std::span<const SynthSound> order) {
         }
     });
 #endif
+}
+
+bool SynthPrefetch::RenderNext() {
+    while (next_ < queue_.size() && queue_[next_]->IsReady()) ++next_;
+    if (next_ == queue_.size()) return false;
+    queue_[next_++]->Get();
+    return true;
 }
 
 SynthPrefetch::~SynthPrefetch() {

@@ -69,6 +69,8 @@ void DesktopPlatform::RenderSoundsWhenPlayed() {
     if (sound_) sound_->SetClipsRenderedAhead(false);
 }
 
+bool DesktopPlatform::RenderNextSoundAhead() { return synth_ && synth_->RenderNext(); }
+
 void DesktopPlatform::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;

@@ -43,6 +43,9 @@ public:
     // Sounds are rendered by the frame that first plays them, and no worker runs: a captured or
     // timed run then hears the same thing however busy the machine is.
     void RenderSoundsWhenPlayed();
+    // Where no worker renders sounds ahead (the web build), renders the next one now, for a frame
+    // whose length nobody sees; false when there is nothing left to render.
+    bool RenderNextSoundAhead();
     // Stops or restarts game time and sound at once, for a page hidden between frames (the next
     // frame decides again from the window's focus).
     void SetPaused(bool paused);

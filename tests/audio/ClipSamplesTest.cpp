@@ -59,3 +59,20 @@ TEST(ClipSamplesTest, TheWorkerRendersEverySoundExactlyAsTheCallingThreadWould) 
     EXPECT_EQ(order.size(), std::size(AllSynthSounds));
     EXPECT_EQ(order.front(), SynthSound::UiHover);
 }
+
+TEST(ClipSamplesTest, RenderingByFramesMakesOneClipAPassInTheGivenOrder) {
+    const std::vector<SynthSound> order = {SynthSound::UiClick, SynthSound::Knock, SynthSound::Shot};
+    SynthPrefetch prefetch(order, SynthPrefetch::Mode::ByFrames);
+    std::vector<std::shared_ptr<ClipSamples>> samples;
+    for (SynthSound sound : order) samples.push_back(SynthSamples(sound));
+    for (const auto& clip : samples) ASSERT_FALSE(clip->IsReady());  // no worker ran ahead
+
+    samples[1]->Get();  // a clip played before its turn is skipped, not made twice
+    ASSERT_TRUE(prefetch.RenderNext());
+    EXPECT_TRUE(samples[0]->IsReady());
+    EXPECT_FALSE(samples[2]->IsReady());
+    ASSERT_TRUE(prefetch.RenderNext());
+    EXPECT_TRUE(samples[2]->IsReady());
+    EXPECT_FALSE(prefetch.RenderNext());
+    EXPECT_EQ(samples[2]->Get(), RenderSynthSound(SynthSound::Shot));
+}

@@ -79,13 +79,14 @@ async function main() {
     page.on("console", (m) => {
       const built = /scene was built in (\d+) ms/.exec(m.text());
       if (built) report.sceneBuildMs = Number(built[1]);
+      if (/sounds were made before the first tap/.test(m.text())) report.soundsMadeMs = Date.now() - loadStart;
     });
+    const loadStart = Date.now();
     let transfer = 0;
     page.on("response", async (r) => {
       const length = Number((await r.allHeaders())["content-length"] || 0);
       transfer += length;
     });
-    const loadStart = Date.now();
     await page.goto(url);
     await page.waitForFunction(() => window.shellgameTimes && window.shellgameTimes.firstFrame, null, { timeout: 60000 });
     const times = await page.evaluate(() => window.shellgameTimes);
@@ -93,6 +94,9 @@ async function main() {
     report.interactiveMs = Date.now() - loadStart;
     if (await page.isVisible("#rotate")) problems.push("landscape: the rotate screen shows");
     await page.screenshot({ path: join(outDir, "gate.png") });
+    // A player reads the start screen for a moment; the sounds are made meanwhile.
+    for (let waited = 0; !report.soundsMadeMs && waited < 20000; waited += 100) await sleep(100);
+    if (!report.soundsMadeMs) problems.push("landscape: the sounds were not made behind the start screen");
     await page.tap("#gate");
     await sleep(500);
     if (!(await tap(page, "开始游戏"))) throw new Error("the start button is not shown");
