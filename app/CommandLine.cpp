@@ -144,9 +144,18 @@ std::optional<GameOptions> ParseCommandLine(const std::vector<std::string>& args
         return std::nullopt;
     }
     const bool headlessOnly = !options.tracePath.empty() || !options.uiTracePath.empty() || !options.statsPath.empty() ||
-                              options.autoplay != GameOptions::Autoplay::None || options.runs > 1;
+                              options.runs > 1;
     if (headlessOnly && !options.headless) {
-        error = "--trace, --ui-trace, --autoplay, --runs and --stats need --headless";
+        error = "--trace, --ui-trace, --runs and --stats need --headless";
+        return std::nullopt;
+    }
+    const bool played = !options.scriptPath.empty() || options.autoplay != GameOptions::Autoplay::None;
+    if (played && options.benchFrames > 0) {
+        error = "--bench-frames times the table as it stands; it cannot follow a --script or --autoplay";
+        return std::nullopt;
+    }
+    if (options.autoplay != GameOptions::Autoplay::None && options.sandbox) {
+        error = "--autoplay plays the table; the sandbox has no game to play";
         return std::nullopt;
     }
     if (!options.scriptPath.empty() && options.sandbox) {

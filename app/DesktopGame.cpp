@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "diag/AllocationCount.h"
@@ -13,10 +14,7 @@
 #include "backend/Gl.h"
 #include "backend/Renderer.h"
 #include "core/Engine.h"
-#include "core/Log.h"
-#include "core/Random.h"
-#include "PlayerSeat.h"
-#include "ScriptRunner.h"
+#include "HeadlessGame.h"
 #include "TableScene.h"
 #include "sandbox/SandboxScene.h"
 
@@ -37,48 +35,101 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The commands of --script played in the window frame by frame; the start screen's button is
-// pressed after the first frame, as the headless game does.
-class WindowScript {
-public:
-    explicit WindowScript(std::vector<PlayCommand> commands) : commands_(std::move(commands)), runner_(commands_) {}
-    WindowScript(const WindowScript&) = delete;
-    WindowScript& operator=(const WindowScript&) = delete;
-
-    void BeforeFrame(eng::Engine& engine) {
-        if (!started_) {
-            if (engine.GetTime().frameCount == 0) return;
-            if (seat_.flow) seat_.flow->BeginGameFromStartScreen();
-            started_ = true;
-        }
-        if (playing_)
-            playing_ = runner_.Advance(engine.GetTime().time, seat_, PressButton) == ScriptRunner::Progress::Playing;
-    }
-
-private:
-    // The window keeps the real mouse, so the script presses the interaction buttons' events; the
-    // hands that click items and panels are headless.
-    static HandsResult PressButton(const PlayCommand& command) {
-        if (!PlayerSeat::Press(command.kind))
-            eng::Log::Warning("The window plays only reload, shoot, wait and idle; '" + command.Text() + "' is skipped.");
-        return {};
-    }
-
-    std::vector<PlayCommand> commands_;
-    ScriptRunner runner_;
-    PlayerSeat seat_;
-    bool started_ = false;
-    bool playing_ = true;
-};
-
-void BeforeFrame(WindowScript* script) {
-    if (script) script->BeforeFrame(eng::Engine::Current());
+std::unique_ptr<eng::DesktopPlatform> OpenWindow(const GameOptions& options, std::string& error) {
+    const bool automated = !options.screenshotPath.empty() || options.benchFrames > 0;
+    eng::WindowSettings settings;
+    settings.vsync = !automated;  // timed and captured runs go as fast as they can
+    const eng::RenderQuality quality = options.quality == GameOptions::Quality::Low    ? eng::RenderQuality::Low
+                                       : options.quality == GameOptions::Quality::High ? eng::RenderQuality::High
+                                                                                       : eng::RenderQuality::Auto;
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality);
+    if (!platform) return nullptr;
+    // A run nobody watches must not stand still because another window has the focus.
+    platform->pauseWhenUnfocused = !automated;
+    if (!options.screenshotPath.empty()) platform->RenderSoundsWhenPlayed();
+    return platform;
 }
 
-int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options, WindowScript* script) {
+// The frames of a scripted or autoplayed run, drawn in the window to be watched or captured. The
+// player's hands point with the scripted pointer; the real mouse and keys get the table back
+// when the run's player is done. A capture fast-forwards: only the frames just before the one
+// it keeps are drawn.
+class WindowFrames final : public HeadlessGame::FrameDriver {
+public:
+    static constexpr int DrawnBeforeCapture = 2;
+
+    explicit WindowFrames(const GameOptions& options) : options_(options) {}
+
+    bool Open(std::string& error) override {
+        platform_ = OpenWindow(options_, error);
+        if (!platform_) error = "cannot start the game window: " + error;
+        return platform_ != nullptr;
+    }
+
+    bool Step(eng::Engine&, float delta) override {
+        if (Capturing() && frame_ >= options_.frames) return false;
+        ++frame_;
+        if (!Capturing()) return platform_->RunFrame(delta);
+        const bool kept = frame_ == options_.frames;
+        if (kept) platform_->CaptureNextFrame(options_.screenshotPath);
+        const bool open = platform_->RunFrame(delta, frame_ > options_.frames - DrawnBeforeCapture);
+        if (kept) {
+            captured_ = platform_->CaptureError().empty();
+            size_ = {eng::Screen::Width(), eng::Screen::Height()};
+        }
+        return open && !kept;
+    }
+
+    void Linger(eng::Engine& engine) override {
+        if (!Capturing()) platform_->UseWindowInput();
+        while (Step(engine, HeadlessGame::FrameDelta)) {
+        }
+    }
+
+    void Close() override {
+        if (platform_) captureError_ = platform_->CaptureError();
+        platform_.reset();
+    }
+
+    bool Capturing() const { return !options_.screenshotPath.empty(); }
+    bool Captured() const { return captured_; }
+    int Frame() const { return frame_; }
+    std::pair<int, int> CapturedSize() const { return size_; }
+    const std::string& CaptureError() const { return captureError_; }
+
+private:
+    const GameOptions& options_;
+    std::unique_ptr<eng::DesktopPlatform> platform_;
+    int frame_ = 0;
+    bool captured_ = false;
+    std::pair<int, int> size_;
+    std::string captureError_;
+};
+
+// --script or --autoplay in the window: the headless game's run with its frames drawn.
+int PlayDrivenRun(const GameOptions& options) {
+    WindowFrames frames(options);
+    HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
+    game.SetFrameDriver(&frames);
+    const int status = RunHeadless(options, game);
+    if (eng::GlErrorTotal() > 0) {
+        std::fprintf(stderr, "shellgame: %d GL errors were logged\n", eng::GlErrorTotal());
+        return 1;
+    }
+    if (status != 0 || !frames.Capturing()) return status;
+    if (!frames.Captured()) {
+        const std::string why = frames.CaptureError().empty() ? "the window closed" : frames.CaptureError();
+        std::fprintf(stderr, "shellgame: no screenshot after %d of %d frames: %s\n", frames.Frame(), options.frames, why.c_str());
+        return 1;
+    }
+    std::printf("shellgame: wrote %s after %d frames (%dx%d)\n", options.screenshotPath.c_str(), options.frames,
+                frames.CapturedSize().first, frames.CapturedSize().second);
+    return 0;
+}
+
+int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options) {
     const int frames = std::max(options.frames, 1);
     for (int i = 0; i < frames; ++i) {
-        BeforeFrame(script);
         if (i == frames - 1) platform.CaptureNextFrame(options.screenshotPath);
         if (!platform.RunFrame(ScreenshotFrameDelta)) {
             std::fprintf(stderr, "shellgame: the window closed after %d of %d frames; no screenshot\n", i, frames);
@@ -132,6 +183,7 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
 }  // namespace
 
 int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
+    if (!options.scriptPath.empty() || options.autoplay != GameOptions::Autoplay::None) return PlayDrivenRun(options);
     eng::Engine engine;
     if (options.sandbox) {
         engine.AddStartupHook(eng::StartupPhase::BeforeFirstSceneLoad, [] { GameEventBus::ResetForPlayMode(); });
@@ -140,47 +192,24 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
         TableScene::Register(engine);
     }
 
-    const bool automated = !options.screenshotPath.empty() || options.benchFrames > 0;
-    eng::WindowSettings settings;
-    settings.vsync = !automated;  // timed and captured runs go as fast as they can
     std::string error;
-    const eng::RenderQuality quality = options.quality == GameOptions::Quality::Low    ? eng::RenderQuality::Low
-                                       : options.quality == GameOptions::Quality::High ? eng::RenderQuality::High
-                                                                                       : eng::RenderQuality::Auto;
-    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality);
+    std::unique_ptr<eng::DesktopPlatform> platform = OpenWindow(options, error);
     if (!platform) {
         std::fprintf(stderr, "shellgame: cannot start the game window: %s\n", error.c_str());
         return 1;
     }
-    // A run nobody watches must not stand still because another window has the focus.
-    platform->pauseWhenUnfocused = !automated;
-    if (!options.screenshotPath.empty()) platform->RenderSoundsWhenPlayed();
     engine.Boot(options.sandbox ? sandbox::SceneName : TableScene::Name);
-    std::optional<WindowScript> script;
-    if (!options.scriptPath.empty()) {
-        std::optional<std::vector<PlayCommand>> commands = ScriptRunner::Load(options.scriptPath, error);
-        if (!commands) {
-            std::fprintf(stderr, "shellgame: %s\n", error.c_str());
-            return 2;
-        }
-        // Seeded like the headless game, so a scripted moment looks the same on every run.
-        eng::GameRandom().Seed(options.seed);
-        script.emplace(std::move(*commands));
-    }
-    WindowScript* playing = script ? &*script : nullptr;
 
     int status = 0;
     if (!options.screenshotPath.empty()) {
-        status = TakeScreenshot(*platform, options, playing);
+        status = TakeScreenshot(*platform, options);
     } else {
-        BeforeFrame(playing);
         const bool running = platform->RunFrame();
         const double firstFrameMs = MillisecondsSince(processStart);
         if (options.benchFrames > 0) {
             status = Benchmark(*platform, options, firstFrameMs);
         } else {
             while (running) {
-                BeforeFrame(playing);
                 if (!platform->RunFrame()) break;
             }
         }

@@ -50,12 +50,27 @@ PlayCommand::Kind ChooseAction(const ShotGunState* gun, eng::Random& random) {
 
 }  // namespace
 
+bool HeadlessGame::FrameDriver::Step(eng::Engine& engine, float delta) {
+    engine.Step(delta);
+    return true;
+}
+
 HeadlessGame::HeadlessGame(SceneRegistration registerScenes, std::string firstScene)
     : registerScenes_(std::move(registerScenes)), firstScene_(std::move(firstScene)) {}
 
 RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>* script, GameOptions::Autoplay policy,
                               std::FILE* trace) {
     eng::Engine engine;
+    FrameDriver engineOnly;
+    FrameDriver& frames = driver_ ? *driver_ : engineOnly;
+    RunSummary summary;
+    summary.seed = seed;
+    std::string error;
+    if (!frames.Open(error)) {
+        summary.result = "stopped";
+        summary.note = error;
+        return summary;
+    }
     eng::ScriptedInput& input = eng::Input::UseScriptedInput();
     input.SetPointerPosition({eng::Screen::Width() * 0.5f, eng::Screen::Height() * 0.5f});
     eng::GameRandom().Seed(seed);
@@ -65,9 +80,6 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     if (trace) GameEventBus::SetPublishObserver(&writer);
     registerScenes_();
     engine.Boot(firstScene_);
-
-    RunSummary summary;
-    summary.seed = seed;
     {
         PlayerSeat seat;
         RunStatsCollector stats;
@@ -78,8 +90,9 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
         if (script) runner.emplace(*script);
         int autoplayRefusals = 0;
         int turnFrames = 0;  // frames since the player may act
+        bool stepping = true;  // until the driver stops the frames
         auto step = [&] {
-            engine.Step(FrameDelta);
+            stepping = frames.Step(engine, FrameDelta) && stepping;
             screens.AfterFrame();
             idle = seat.MayAct() ? 0.0 : idle + FrameDelta;
             turnFrames = seat.MayAct() ? turnFrames + 1 : 0;
@@ -106,7 +119,7 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
                                         ? HandsResult{}
                                         : hands.ClickButton(StartButtonPath);
         if (!started.Done()) summary.note = "the game could not be started: " + started.refusal;
-        while (!unplayable && started.Done() && !seat.ended && !engine.IsQuitRequested()) {
+        while (!unplayable && started.Done() && !seat.ended && stepping && !engine.IsQuitRequested()) {
             const double now = engine.GetTime().time;
             if (now > MaxRunSeconds) {
                 summary.note = "the run took longer than its bound";
@@ -147,6 +160,8 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
             }
             step();
         }
+        summary.framesStopped = !stepping;
+        if (!stepping && summary.note.empty()) summary.note = "the frames were stopped";
         if (summary.result.empty()) summary.result = seat.ended ? (seat.won ? "won" : "lost") : "stopped";
         summary.record = stats.Finish(summary.result == "won");
     }
@@ -158,6 +173,8 @@ RunSummary HeadlessGame::Play(std::uint64_t seed, const std::vector<PlayCommand>
     summary.frames = static_cast<unsigned long long>(engine.GetTime().frameCount);
     summary.gameSeconds = engine.GetTime().time;
     if (trace) GameEventBus::SetPublishObserver(nullptr);
+    frames.Linger(engine);
+    frames.Close();
     return summary;
 }
 
@@ -236,7 +253,7 @@ int RunHeadless(const GameOptions& options, HeadlessGame& game) {
         }
         table.Add(run);
         // A script may end before the run does; any other stop is a run that could not finish.
-        if (run.result == "stopped" && !run.scriptEnded) {
+        if (run.result == "stopped" && !run.scriptEnded && !run.framesStopped) {
             anyRunStuck = true;
             std::fprintf(stderr, "shellgame: the run with seed %llu stopped without ending: %s\n",
                          static_cast<unsigned long long>(run.seed), run.note.c_str());

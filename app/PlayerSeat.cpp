@@ -15,12 +15,3 @@ bool PlayerSeat::MayAct() const {
     return !ended && !inputLocked && flow && flow->State() == GameFlowController::GameFlowState::Gameplay &&
            !flow->IsActionFlowRunning();
 }
-
-bool PlayerSeat::Press(PlayCommand::Kind button) {
-    switch (button) {
-        case PlayCommand::Kind::Reload: GameEventBus::Publish(ReloadButtonClickedEvent{}); return true;
-        case PlayCommand::Kind::ShootSelf: GameEventBus::Publish(ShootPlayerButtonClickedEvent{}); return true;
-        case PlayCommand::Kind::ShootEnemy: GameEventBus::Publish(ShootEnemyButtonClickedEvent{}); return true;
-        default: return false;
-    }
-}

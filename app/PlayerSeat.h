@@ -1,5 +1,4 @@
 #pragma once
-#include "PlayScript.h"
 #include "bus/GameEventBus.h"
 #include "flow/GameFlowController.h"
 #include "shotgun/ShotGunState.h"
@@ -10,8 +9,6 @@ public:
     PlayerSeat();
 
     bool MayAct() const;
-    // Publishes an interaction button's click (the window's scripts); false for other commands.
-    static bool Press(PlayCommand::Kind button);
 
     eng::Ref<GameFlowController> flow;
     eng::Ref<ShotGunState> shotGun;

@@ -32,11 +32,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     platform->renderer_ = Renderer::Create(error, quality);
     if (!platform->renderer_) return nullptr;
     platform->UpdateScreen();
-#ifdef __EMSCRIPTEN__
-    Input::SetBackend(std::make_unique<WebInput>());
-#else
-    Input::SetBackend(std::make_unique<GlfwInput>(platform->window_->Handle()));
-#endif
+    platform->UseWindowInput();
 
     std::string soundError;
     if (auto sound = OpenAlBackend::Open(soundError)) {
@@ -55,6 +51,14 @@ DesktopPlatform::~DesktopPlatform() {
     if (!Engine::HasCurrent()) return;
     Input::SetBackend(nullptr);
     if (sound_) AudioMixer::Get().SetBackend(nullptr);
+}
+
+void DesktopPlatform::UseWindowInput() {
+#ifdef __EMSCRIPTEN__
+    Input::SetBackend(std::make_unique<WebInput>());
+#else
+    Input::SetBackend(std::make_unique<GlfwInput>(window_->Handle()));
+#endif
 }
 
 void DesktopPlatform::UpdateScreen() {
@@ -77,7 +81,7 @@ void DesktopPlatform::SetPaused(bool paused) {
     if (sound_) sound_->SetPaused(paused);
 }
 
-bool DesktopPlatform::RunFrame(float fixedDelta) {
+bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     window_->PollEvents();
     if (window_->ShouldClose() || Application::IsQuitRequested()) return false;
 
@@ -88,14 +92,14 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
     const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;
     UpdateScreen();
     Engine::Current().Step(delta);
-    renderer_->Render(Screen::Width(), Screen::Height());
+    if (draw) renderer_->Render(Screen::Width(), Screen::Height());
     const double submitted = Now();
-    if (!capturePath_.empty()) {
+    if (draw && !capturePath_.empty()) {
         captureError_.clear();
         SaveScreenshot(capturePath_, Screen::Width(), Screen::Height(), captureError_);
         capturePath_.clear();
     }
-    window_->SwapBuffers();
+    if (draw) window_->SwapBuffers();
     const double presented = Now();
     // Not before: on a machine with few cores the synthesizer would slow the first frame down.
     if (sound_ && soundsAhead_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());

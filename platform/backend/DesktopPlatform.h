@@ -36,8 +36,12 @@ public:
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
 
     // Polls events, steps the engine (by the wall clock, or by `fixedDelta` when positive),
-    // renders and presents. False once the window was closed or the game quit.
-    bool RunFrame(float fixedDelta = 0.0f);
+    // renders and presents (unless `draw` is false: a frame nobody will see, as while a capture
+    // fast-forwards to its frame). False once the window was closed or the game quit.
+    bool RunFrame(float fixedDelta = 0.0f, bool draw = true);
+
+    // Gives the input back to the window's mouse, keys or touches (after a scripted pointer had it).
+    void UseWindowInput();
 
     bool pauseWhenUnfocused = true;
     // Sounds are rendered by the frame that first plays them, and no worker runs: a captured or

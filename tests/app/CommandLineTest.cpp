@@ -44,6 +44,11 @@ TEST(CommandLine, ReadsTheHeadlessOptions) {
     ASSERT_TRUE(scripted) << error;
     EXPECT_FALSE(scripted->headless);
     EXPECT_EQ(scripted->scriptPath, "s.txt");
+    // So does the autoplay, to be watched or captured.
+    auto watched = Parse({"--autoplay", "smart", "--seed", "4"}, error);
+    ASSERT_TRUE(watched) << error;
+    EXPECT_FALSE(watched->headless);
+    EXPECT_EQ(watched->autoplay, GameOptions::Autoplay::Smart);
 }
 
 TEST(CommandLine, RefusesBadArgumentsWithASentence) {
@@ -60,8 +65,10 @@ TEST(CommandLine, RefusesBadArgumentsWithASentence) {
         {{"--headless", "--autoplay", "clever"}, "option --autoplay takes 'random' or 'smart', not 'clever'"},
         {{"--headless", "--trace", "--seed", "1"}, "option --trace needs a value"},
         {{"--headless", "--script", "s.txt", "--autoplay", "smart"}, "--script and --autoplay cannot be used together"},
-        {{"--autoplay", "smart"}, "--trace, --ui-trace, --autoplay, --runs and --stats need --headless"},
-        {{"--stats", "s.json"}, "--trace, --ui-trace, --autoplay, --runs and --stats need --headless"},
+        {{"--runs", "2", "--autoplay", "smart"}, "--trace, --ui-trace, --runs and --stats need --headless"},
+        {{"--stats", "s.json"}, "--trace, --ui-trace, --runs and --stats need --headless"},
+        {{"--autoplay", "smart", "--bench-frames", "9"}, "--bench-frames times the table as it stands; it cannot follow a --script or --autoplay"},
+        {{"--sandbox", "--autoplay", "random"}, "--autoplay plays the table; the sandbox has no game to play"},
         {{"--sandbox", "--script", "s.txt"}, "--script plays the table; the sandbox has no game to play"},
         {{"--headless", "--screenshot", "a.png"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
         {{"--headless", "--sandbox"}, "--screenshot, --bench-frames and --sandbox need the window; drop --headless"},
