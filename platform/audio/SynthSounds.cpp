@@ -172,6 +172,15 @@ SynthBuffer ShellDrop() {
     return Finished(std::move(out), 0.6f, 0.05f);
 }
 
+// One strike of a spent casing on wood: the brass head's bright ring over the hull's short knock.
+SynthBuffer CasingTick() {
+    SynthBuffer out(0.25f);
+    out.Mix(Ring(0.25f, {{3300.0f, 1.0f, 0.035f}, {5600.0f, 0.55f, 0.022f}, {8400.0f, 0.25f, 0.012f}}), 1.0f);
+    out.Mix(Noise({0.04f, Kind::BandPass, 1800.0f, 1.4f, 0.005f}, 141), 0.8f);
+    out.Mix(Tone({0.08f, Waveform::Sine, 700.0f, 520.0f, 0.01f, 0.012f}), 0.35f);
+    return Finished(std::move(out), 0.6f, 0.03f);
+}
+
 SynthBuffer AmmoBoxDrop() {
     SynthBuffer out(0.8f);
     out.Mix(Tone({0.5f, Waveform::Sine, 110.0f, 60.0f, 0.1f, 0.08f, 0.002f}), 1.0f);
@@ -387,6 +396,7 @@ SynthBuffer Render(SynthSound sound) {
         case SynthSound::BodyDrag: return BodyDrag();
         case SynthSound::RewardChime: return RewardChime();
         case SynthSound::MusicLoop: return MusicLoop();
+        case SynthSound::CasingTick: return CasingTick();
     }
     return SynthBuffer(0.0f);
 }
@@ -415,6 +425,7 @@ const char* ToString(SynthSound sound) {
         case SynthSound::BodyDrag: return "BodyDrag";
         case SynthSound::RewardChime: return "RewardChime";
         case SynthSound::MusicLoop: return "MusicLoop";
+        case SynthSound::CasingTick: return "CasingTick";
     }
     return "Unknown";
 }
@@ -441,6 +452,7 @@ float SynthSeconds(SynthSound sound) {
         case SynthSound::BodyDrag: return 2.0f;
         case SynthSound::RewardChime: return 2.5f;
         case SynthSound::MusicLoop: return 16.0f;
+        case SynthSound::CasingTick: return 0.25f;
     }
     return 0.0f;
 }
