@@ -5,11 +5,11 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/Text.h"
 #include "input/Input.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
 #include "sound/SoundEffectManager.h"
-#include "core/Text.h"
 
 namespace {
 
