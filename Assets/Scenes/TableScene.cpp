@@ -158,6 +158,10 @@ eng::GameObject* BuildShotGun() {
     eject->ejectPoint = points.ejectPort;
     eject->casingTemplatesByKind.assign(casings.begin(), casings.end());
     eject->shellCasingTemplate = casings.front();
+    // Up out of the port and a little along the barrel, so from either side's eject pose the
+    // casing lands on the table (not over its edge) where it is seen and heard.
+    eject->localEjectVelocity = {1.45f, 0.95f, 0.75f};
+    eject->landingSoundId = GameSoundContent::CasingTickSoundId;
     return gun;
 }
 

@@ -1,6 +1,7 @@
 #include "TableSceneArt.h"
 
 #include "data/GameContent.h"
+#include "interaction/InspectableItemHoverInteractor.h"
 #include "items/Talisman.h"
 #include "items/UsableItem.h"
 #include "props/AmmoBoxAnimator.h"
@@ -165,6 +166,8 @@ std::vector<eng::GameObject*> CreateCasingTemplates() {
     for (int kind = 0; kind < KindCount; ++kind) {
         // The body tumbles about the casing's middle, so the look hangs half its height below.
         eng::GameObject* casing = eng::CreateTemplate("ShellCasing_" + KindName(kind));
+        // A casing lying on the table never takes the pointer from what lies behind it.
+        casing->SetLayer(eng::LayerMask::NameToLayer(InspectableItemHoverInteractor::NonInteractiveLayerName));
         eng::GameObject* look = eng::CreateGameObject("Casing", &casing->GetTransform());
         look->GetTransform().SetLocalPosition({0.0f, -ShellHeight / 2.0f, 0.0f});
         shells->DressObject("Casing_" + KindName(kind), *look);

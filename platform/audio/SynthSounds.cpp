@@ -104,10 +104,14 @@ SynthBuffer Ring(float seconds, std::initializer_list<Partial> partials) {
 
 SynthBuffer Shot() {
     SynthBuffer out(1.6f);
-    out.Mix(Noise({0.1f, Kind::HighPass, 1500.0f, 0.7f, 0.012f}, 11), 1.0f);
-    out.Mix(Noise({0.8f, Kind::LowPass, 6000.0f, 0.9f, 0.09f, 0.001f, 300.0f, 0.4f}, 12), 0.9f);
-    out.Mix(Tone({0.9f, Waveform::Sine, 90.0f, 38.0f, 0.3f, 0.22f, 0.002f}), 0.9f);
-    out.Mix(Noise({1.6f, Kind::LowPass, 500.0f, 0.7f, 0.45f, 0.02f, 0.0f, 0.0f, Color::Brown}, 13), 0.35f);
+    out.Mix(Noise({0.1f, Kind::HighPass, 1500.0f, 0.7f, 0.012f}, 11), 1.0f);  // crack
+    out.Mix(Noise({0.8f, Kind::LowPass, 6000.0f, 0.9f, 0.11f, 0.001f, 900.0f, 0.5f}, 12), 1.0f);  // blast
+    // The bark: the body of the report, where small speakers still carry it.
+    out.Mix(Noise({0.6f, Kind::BandPass, 1100.0f, 0.8f, 0.1f, 0.002f}, 14), 3.5f);
+    out.Mix(Tone({0.9f, Waveform::Sine, 110.0f, 40.0f, 0.3f, 0.15f, 0.002f}), 0.6f);  // boom
+    // The room answering, in the mids and below.
+    out.Mix(Noise({1.6f, Kind::BandPass, 700.0f, 0.6f, 0.4f, 0.02f, 0.0f, 0.0f, Color::Pink}, 15), 1.0f);
+    out.Mix(Noise({1.6f, Kind::LowPass, 500.0f, 0.7f, 0.45f, 0.02f, 0.0f, 0.0f, Color::Brown}, 13), 0.25f);
     out.SoftClip(2.5f);
     return Finished(std::move(out), 0.95f, 0.1f);
 }
@@ -172,6 +176,15 @@ SynthBuffer ShellDrop() {
     return Finished(std::move(out), 0.6f, 0.05f);
 }
 
+// One strike of a spent casing on wood: the brass head's bright ring over the hull's short knock.
+SynthBuffer CasingTick() {
+    SynthBuffer out(0.25f);
+    out.Mix(Ring(0.25f, {{3300.0f, 1.0f, 0.035f}, {5600.0f, 0.55f, 0.022f}, {8400.0f, 0.25f, 0.012f}}), 1.0f);
+    out.Mix(Noise({0.04f, Kind::BandPass, 1800.0f, 1.4f, 0.005f}, 141), 0.8f);
+    out.Mix(Tone({0.08f, Waveform::Sine, 700.0f, 520.0f, 0.01f, 0.012f}), 0.35f);
+    return Finished(std::move(out), 0.6f, 0.03f);
+}
+
 SynthBuffer AmmoBoxDrop() {
     SynthBuffer out(0.8f);
     out.Mix(Tone({0.5f, Waveform::Sine, 110.0f, 60.0f, 0.1f, 0.08f, 0.002f}), 1.0f);
@@ -185,12 +198,23 @@ SynthBuffer AmmoBoxDrop() {
     return Finished(std::move(out), 0.85f, 0.05f);
 }
 
+// The valves closing over each thump: a short, muffled knock in the mids, which is what small
+// speakers carry of a heartbeat.
+SynthBuffer ValveKnock(float f, std::uint32_t seed) {
+    SynthBuffer out(0.15f);
+    out.Mix(Tone({0.15f, Waveform::Sine, f * 1.25f, f, 0.02f, 0.03f, 0.002f}), 1.0f);
+    out.Mix(Noise({0.1f, Kind::BandPass, f * 1.4f, 1.2f, 0.02f, 0.002f}, seed), 2.0f);
+    return out;
+}
+
 // One "lub-dub".
 SynthBuffer Beat() {
     SynthBuffer out(0.5f);
     out.Mix(Tone({0.3f, Waveform::Sine, 60.0f, 45.0f, 0.1f, 0.07f, 0.004f}), 1.0f);
     out.Mix(Noise({0.2f, Kind::LowPass, 150.0f, 0.7f, 0.04f, 0.003f}, 71), 1.2f);
+    out.Mix(ValveKnock(340.0f, 72), 1.4f);
     out.Mix(Tone({0.28f, Waveform::Sine, 70.0f, 50.0f, 0.08f, 0.06f, 0.004f}), 0.7f, 0.22f);
+    out.Mix(ValveKnock(420.0f, 73), 1.0f, 0.22f);
     return out;
 }
 
@@ -387,6 +411,7 @@ SynthBuffer Render(SynthSound sound) {
         case SynthSound::BodyDrag: return BodyDrag();
         case SynthSound::RewardChime: return RewardChime();
         case SynthSound::MusicLoop: return MusicLoop();
+        case SynthSound::CasingTick: return CasingTick();
     }
     return SynthBuffer(0.0f);
 }
@@ -415,6 +440,7 @@ const char* ToString(SynthSound sound) {
         case SynthSound::BodyDrag: return "BodyDrag";
         case SynthSound::RewardChime: return "RewardChime";
         case SynthSound::MusicLoop: return "MusicLoop";
+        case SynthSound::CasingTick: return "CasingTick";
     }
     return "Unknown";
 }
@@ -441,6 +467,7 @@ float SynthSeconds(SynthSound sound) {
         case SynthSound::BodyDrag: return 2.0f;
         case SynthSound::RewardChime: return 2.5f;
         case SynthSound::MusicLoop: return 16.0f;
+        case SynthSound::CasingTick: return 0.25f;
     }
     return 0.0f;
 }

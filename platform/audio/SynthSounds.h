@@ -29,6 +29,7 @@ enum class SynthSound {
     BodyDrag,       // something heavy dragged across the floor
     RewardChime,    // a low, ominous bell chord
     MusicLoop,      // 16 s of dark ambient music that loops without a seam
+    CasingTick,     // one spent casing striking the table
 };
 
 inline constexpr SynthSound AllSynthSounds[] = {
@@ -37,6 +38,7 @@ inline constexpr SynthSound AllSynthSounds[] = {
     SynthSound::PhoneRing,    SynthSound::HangUp,        SynthSound::DialogueBlip,  SynthSound::UiHover,
     SynthSound::UiClick,      SynthSound::Footstep,      SynthSound::Walk,          SynthSound::Knock,
     SynthSound::SitDown,      SynthSound::BodyDrag,      SynthSound::RewardChime,   SynthSound::MusicLoop,
+    SynthSound::CasingTick,
 };
 
 class ClipSamples;

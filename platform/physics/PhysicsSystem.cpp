@@ -159,7 +159,7 @@ void PhysicsSystem::FixedStep(float dt) {
         if (body && !body->isKinematic) {
             body->motion_.colliders.push_back(c);
         } else {
-            obstacles_.push_back({c->WorldShape(), c->WorldBounds(), c->friction});
+            obstacles_.push_back({c, c->WorldShape(), c->WorldBounds(), c->friction});
         }
     }
     for (Rigidbody* body : bodies_)
@@ -204,7 +204,8 @@ void PhysicsSystem::FindContacts(const MassProperties& mass, Vec3 v, Vec3 w, flo
             const float separation = o.shape.SignedDistance(p.point, normal) - p.radius;
             const Vec3 pointVelocity = v + glm::cross(w, p.point - mass.centre);
             if (separation >= glm::length(pointVelocity) * dt + ContactMargin) continue;
-            contacts_.push_back({p.point - normal * p.radius, normal, separation, 0.5f * (p.friction + o.friction)});
+            contacts_.push_back({o.collider, p.point - normal * p.radius, normal, separation, 0.5f * (p.friction + o.friction),
+                                 -glm::dot(pointVelocity, normal)});
         }
     }
 }
@@ -240,6 +241,25 @@ void PhysicsSystem::SolveContacts(const MassProperties& mass, Vec3& v, Vec3& w, 
     }
 }
 
+void PhysicsSystem::NoteImpacts(Rigidbody& body) {
+    auto& motion = body.motion_;
+    std::vector<const Collider*>& touching = touchingScratch_;
+    touching.clear();
+    const Contact* fastest = nullptr;
+    for (const Contact& c : contacts_) {
+        if (c.normalImpulse <= 0.0f) continue;
+        if (std::find(touching.begin(), touching.end(), c.collider) == touching.end()) touching.push_back(c.collider);
+        const bool isNew = std::find(motion.touching.begin(), motion.touching.end(), c.collider) == motion.touching.end();
+        if (isNew && (!fastest || c.approachSpeed > fastest->approachSpeed)) fastest = &c;
+    }
+    motion.touching.swap(touching);
+    if (!fastest) return;
+    motion.impactCount++;
+    // Where it meets the surface: a contact found just ahead of touching closes its gap this step.
+    const Vec3 struck = fastest->point - fastest->normal * std::max(fastest->separation, 0.0f);
+    motion.lastImpact = {fastest->collider, struck, std::max(fastest->approachSpeed, 0.0f)};
+}
+
 void PhysicsSystem::StepBody(Rigidbody& body, float dt) {
     auto& motion = body.motion_;
     Transform& transform = body.GetTransform();
@@ -269,6 +289,7 @@ void PhysicsSystem::StepBody(Rigidbody& body, float dt) {
     w /= 1.0f + std::max(body.angularDrag, 0.0f) * dt;
     FindContacts(mass, v, w, dt);
     SolveContacts(mass, v, w, dt);
+    NoteImpacts(body);
 
     // Move the centre of mass and turn about it.
     const Quat rotation = transform.Rotation();

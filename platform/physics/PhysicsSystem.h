@@ -43,6 +43,7 @@ public:
 
 private:
     struct Obstacle {
+        Collider* collider;
         ColliderShape shape;
         Bounds bounds;
         float friction;
@@ -53,10 +54,12 @@ private:
         float friction;
     };
     struct Contact {
+        Collider* collider;  // of the world
         Vec3 point;   // on the body
         Vec3 normal;  // from the world towards the body
         float separation;
         float friction;
+        float approachSpeed;  // along the normal, before the contact acts
         float normalImpulse = 0.0f;
         Vec3 frictionImpulse{0.0f};
     };
@@ -93,6 +96,7 @@ private:
     MassProperties ComputeMassProperties(const Rigidbody& body);
     void FindContacts(const MassProperties& mass, Vec3 velocity, Vec3 angularVelocity, float dt);
     void SolveContacts(const MassProperties& mass, Vec3& velocity, Vec3& angularVelocity, float dt);
+    void NoteImpacts(Rigidbody& body);
 
     std::array<std::string, LayerMask::LayerCount> layerNames_;
     std::vector<Collider*> colliders_;
@@ -102,6 +106,7 @@ private:
     std::vector<ColliderShape> shapes_;
     std::vector<Probe> probes_;
     std::vector<Contact> contacts_;
+    std::vector<const Collider*> touchingScratch_;
     mutable std::array<CastMemo, 2> castMemos_;  // a ray and its fatter second try
     mutable std::size_t nextMemo_ = 0;
 };

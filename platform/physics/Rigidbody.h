@@ -3,6 +3,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Object.h"
 
 namespace eng {
 
@@ -29,6 +30,17 @@ public:
     bool IsSleeping() const { return motion_.sleeping; }
     void WakeUp();
 
+    // A contact with the static world that began on a fixed step: a collider the body pushed
+    // against that it had not touched on the step before. Sounds of things landing watch these.
+    struct Impact {
+        Ref<Collider> collider;
+        Vec3 point{0.0f};
+        float speed = 0.0f;  // how fast the body was closing in on it, along the contact normal
+    };
+    // Impacts since the body was made; a reader compares the count with the one it last saw.
+    int ImpactCount() const { return motion_.impactCount; }
+    const Impact& LastImpact() const { return motion_.lastImpact; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -46,6 +58,9 @@ private:
         Vec3 sleepPosition{0.0f};
         Quat sleepRotation{1.0f, 0.0f, 0.0f, 0.0f};
         std::vector<Collider*> colliders;  // refreshed every step
+        std::vector<const Collider*> touching;  // pushed against on the last step
+        int impactCount = 0;
+        Impact lastImpact;
         Motion() = default;
         Motion(const Motion&) {}
         Motion& operator=(const Motion&) { return *this; }

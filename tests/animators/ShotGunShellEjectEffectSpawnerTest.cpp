@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "AnimatorFixture.h"
 #include "ExpectVec.h"
 #include "shotgun/ShotGunShellEjectEffectSpawner.h"
+#include "sound/SoundEffectManager.h"
+#include "audio/AudioMixer.h"
+#include "audio/HeadlessAudioBackend.h"
 #include "core/Random.h"
 #include "input/Input.h"
 #include "input/ScriptedInput.h"
@@ -261,4 +266,126 @@ TEST_F(ShellEjectTest, AnInactiveSpawnerIgnoresEjectRequests) {
     spawner->SetEnabled(true);
     GameEventBus::Publish(ShotGunShellEjectRequestedEvent(ShotGunShellKind::Live, nullptr));
     EXPECT_EQ(Casings().size(), 1u);
+}
+
+namespace {
+
+// A casing thrown over a table, out of a port inside the gun's own collider (as the scene's click
+// box encloses the port), with the landing tick in the catalogue; what the sound card was asked
+// to play, frame by frame.
+class CasingLandingTest : public ShellEjectTest {
+protected:
+    static constexpr float TableTop = 0.775f;
+
+    CasingLandingTest() {
+        GameObject* table = CreateGameObject("Table");
+        table->GetTransform().SetPosition({0.2f, 0.75f, -0.4f});
+        table->AddComponent<BoxCollider>()->size = {3.0f, 0.05f, 3.0f};
+        spawner->GetGameObject().AddComponent<BoxCollider>()->size = {0.1f, 0.1f, 0.3f};
+        GameObject* sounds = CreateGameObject("SoundEffectManager");
+        sounds->SetActive(false);
+        SoundEffectManager::SoundEffect tick;
+        tick.id = "Tick";
+        tick.clips.emplace_back(engine.Adopt(AudioClip::Create("Tick", 1, 1000, std::vector<float>(200, 0.5f))));
+        tick.pitchRange = {0.5f, 2.0f};  // the casing's own pitch is used instead
+        sounds->AddComponent<SoundEffectManager>()->sounds = {tick};
+        sounds->SetActive(true);
+        spawner->shellCasingTemplate = MakeCasingTemplate("Casing", true);
+        spawner->landingSoundId = "Tick";
+    }
+
+    static HeadlessAudioBackend& Backend() { return static_cast<HeadlessAudioBackend&>(AudioMixer::Get().Backend()); }
+
+    struct Heard {
+        int frame;
+        float gain;
+        float pitch;
+        Vec3 position;
+    };
+    // Steps `seconds`; every voice that starts, with the frame it started on (the throw is frame 0).
+    std::vector<Heard> Listen(float seconds, const std::function<void(int frame)>& eachFrame = {}) {
+        std::vector<Heard> heard;
+        std::map<std::uint32_t, bool> known;
+        for (const auto& [id, voice] : Backend().Voices()) known[id] = true;
+        for (int frame = 1; frame <= static_cast<int>(seconds * 60.0f); ++frame) {
+            Step();
+            if (eachFrame) eachFrame(frame);
+            for (const auto& [id, voice] : Backend().Voices())
+                if (!known[id]) {
+                    known[id] = true;
+                    heard.push_back({frame, voice.params.gain, voice.params.pitch, voice.params.position});
+                }
+        }
+        return heard;
+    }
+    static float Bottom(const GameObject& casing) { return casing.GetComponent<BoxCollider>()->WorldBounds().Min().y; }
+};
+
+}  // namespace
+
+// Thrown, tumbling and settling, a casing ticks once, on the very frame it first meets the table:
+// not as it leaves the port inside the gun, not in flight, not while it rolls and rests.
+TEST_F(CasingLandingTest, ACasingTicksOnTheFrameItFirstTouchesTheTable) {
+    struct Throw {
+        const char* name;
+        Vec3 velocity;  // in the port's space
+        Vec3 spin;
+    };
+    const Throw throws[] = {
+        {"the game's throw", {1.2f, 0.35f, -0.2f}, {0.0f, 18.0f, 6.0f}},
+        {"lobbed high", {0.3f, 2.0f, 0.0f}, {4.0f, 0.0f, 9.0f}},
+        {"flat and fast, no spin", {2.5f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+    };
+    spawner->maxBounceSounds = 0;
+    NoRandomness();
+    for (const Throw& t : throws) {
+        SCOPED_TRACE(t.name);
+        spawner->localEjectVelocity = t.velocity;
+        spawner->localAngularVelocity = t.spin;
+        const Ref<GameObject> casing = spawner->SpawnShellCasing(ShotGunShellKind::Live);
+        int touched = -1;
+        const std::vector<Heard> heard = Listen(3.0f, [&](int frame) {
+            if (touched < 0 && casing && Bottom(*casing) < TableTop + 0.002f) touched = frame;
+        });
+        ASSERT_GT(touched, 1) << "the casing reaches the table, after a flight";
+        ASSERT_EQ(heard.size(), 1u);
+        EXPECT_EQ(heard[0].frame, touched);
+        EXPECT_NEAR(heard[0].position.y, TableTop, 0.01f);  // where it struck
+        EXPECT_FLOAT_EQ(heard[0].gain, 1.0f);
+        if (casing) Destroy(casing.Get());
+        Step();
+    }
+}
+
+// A casing that comes down hard again (here: lifted and let fall) ticks again, fainter and at its
+// own pitch, up to the limit; a soft fall does not. Each casing keeps the pitch drawn for it as
+// it was thrown, after its velocity and spin.
+TEST_F(CasingLandingTest, OnlyHardStrikesTickAgainFainterAndAtTheCasingsPitch) {
+    spawner->landingPitchRange = {0.9f, 1.1f};
+    spawner->bounceSoundSpeed = 0.6f;
+    spawner->bounceVolumeScale = 0.5f;
+    spawner->maxBounceSounds = 1;
+    Random expected = GameRandom();
+    for (int draw = 0; draw < 6; ++draw) expected.Value();
+    const float pitch = expected.Range(0.9f, 1.1f);
+    const Ref<GameObject> casing = spawner->SpawnShellCasing(ShotGunShellKind::Live);
+    EXPECT_EQ(GameRandom().NextUInt(), expected.NextUInt()) << "seven draws for a casing that ticks";
+    Rigidbody& body = *casing->GetComponent<Rigidbody>();
+    const auto fallFrom = [&](float height) {
+        body.GetTransform().SetPosition({0.2f, TableTop + 0.02f + height, -0.4f});
+        body.SetVelocity(Vec3(0.0f));
+        body.SetAngularVelocity(Vec3(0.0f));
+        return Listen(1.0f);
+    };
+    const std::vector<Heard> landing = Listen(2.0f);
+    ASSERT_EQ(landing.size(), 1u);
+    EXPECT_FLOAT_EQ(landing[0].pitch, pitch);
+
+    EXPECT_TRUE(fallFrom(0.005f).empty()) << "a soft fall, about 0.3 m/s";
+    const std::vector<Heard> hard = fallFrom(0.1f);  // about 1.4 m/s
+    ASSERT_EQ(hard.size(), 1u);
+    EXPECT_FLOAT_EQ(hard[0].pitch, pitch);
+    EXPECT_LE(hard[0].gain, 0.5f + 1e-6f);
+    EXPECT_GT(hard[0].gain, 0.05f);
+    EXPECT_TRUE(fallFrom(0.3f).empty()) << "one bounce tick per casing";
 }

@@ -50,11 +50,8 @@ struct Features {
     std::vector<double> segmentRms;  // RMS of each 1/Segments of the clip
 };
 
-// Welch's average of Hann-windowed, half-overlapping frames, summed into bands.
-Features Measure(const AudioClip& clip) {
-    const std::vector<float>& s = clip.Samples();
-    Features f;
-    f.frames = clip.SampleCount();
+// Welch's average of Hann-windowed, half-overlapping frames: the power in each FFT bin.
+std::vector<double> PowerSpectrum(const std::vector<float>& s) {
     std::vector<double> power(FftSize / 2 + 1, 0.0);
     std::vector<std::complex<double>> buffer(FftSize);
     for (std::size_t start = 0; start < s.size(); start += FftSize / 2) {
@@ -66,10 +63,20 @@ Features Measure(const AudioClip& clip) {
         Fft(buffer);
         for (std::size_t k = 0; k < power.size(); ++k) power[k] += std::norm(buffer[k]);
     }
+    return power;
+}
+
+double BinHz(std::size_t bin, const AudioClip& clip) { return static_cast<double>(bin) * clip.Frequency() / FftSize; }
+
+Features Measure(const AudioClip& clip) {
+    const std::vector<float>& s = clip.Samples();
+    Features f;
+    f.frames = clip.SampleCount();
+    const std::vector<double> power = PowerSpectrum(s);
     std::vector<double> bands(Bands, 1e-30);
     double total = 1e-30;
     for (std::size_t k = 1; k < power.size(); ++k) {
-        const double hz = static_cast<double>(k) * clip.Frequency() / FftSize;
+        const double hz = BinHz(k, clip);
         const int band = static_cast<int>(std::floor(Bands * std::log(hz / 40.0) / std::log(20000.0 / 40.0)));
         if (band < 0 || band >= Bands) continue;
         bands[static_cast<std::size_t>(band)] += power[k];
@@ -84,6 +91,18 @@ Features Measure(const AudioClip& clip) {
         f.segmentRms.push_back(b > a ? std::sqrt(sum / static_cast<double>(b - a)) : 0.0);
     }
     return f;
+}
+
+// The share of a clip's energy (above DC) between two frequencies.
+double BandShare(const AudioClip& clip, double fromHz, double toHz) {
+    const std::vector<double> power = PowerSpectrum(clip.Samples());
+    double inside = 0.0, total = 0.0;
+    for (std::size_t k = 1; k < power.size(); ++k) {
+        const double hz = BinHz(k, clip);
+        total += power[k];
+        if (hz >= fromHz && hz < toHz) inside += power[k];
+    }
+    return total > 0.0 ? inside / total : 0.0;
 }
 
 nlohmann::json ToJson(const Features& f) {
@@ -120,5 +139,17 @@ TEST(SynthSpectrumTest, EverySoundKeepsItsLengthLoudnessAndSpectrum) {
             EXPECT_NEAR(got.segmentRms[static_cast<std::size_t>(seg)], rms[static_cast<std::size_t>(seg)],
                         0.01 * rms[static_cast<std::size_t>(seg)] + 1e-4)
                 << "segment " << seg;
+    }
+}
+
+// Phone speakers give back little below 300 Hz, so the shot and the heartbeat keep a good part of
+// their energy between 300 Hz and 4 kHz (at 40 % a phone still plays them within 4 dB of their
+// full loudness), and a good part below it, for the boom and the thump on headphones.
+TEST(SynthSpectrumTest, TheShotAndTheHeartbeatCarryOnPhoneSpeakers) {
+    for (SynthSound sound : {SynthSound::Shot, SynthSound::HeartbeatSlow, SynthSound::HeartbeatFast}) {
+        SCOPED_TRACE(ToString(sound));
+        const auto clip = Synthesize(sound);
+        EXPECT_GE(BandShare(*clip, 300.0, 4000.0), 0.4);
+        EXPECT_GE(BandShare(*clip, 0.0, 300.0), 0.3);
     }
 }

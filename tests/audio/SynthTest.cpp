@@ -49,6 +49,7 @@ const Expected Sounds[] = {
     {SynthSound::Walk, 2.4f, 0.75f, false},        {SynthSound::Knock, 1.0f, 0.85f, false},
     {SynthSound::SitDown, 1.2f, 0.8f, false},      {SynthSound::BodyDrag, 2.0f, 0.7f, false},
     {SynthSound::RewardChime, 2.5f, 0.7f, false},  {SynthSound::MusicLoop, 16.0f, 0.6f, true},
+    {SynthSound::CasingTick, 0.25f, 0.6f, false},
 };
 
 }  // namespace

@@ -148,3 +148,34 @@ TEST_F(RigidbodyTest, CopiesStartAtRestWithTheSameSettings) {
     EXPECT_FLOAT_EQ(copied->mass, 0.02f);
     EXPECT_EQ(copied->Velocity(), Vec3(0.0f));
 }
+
+// A landing is one impact, on the collider struck, at the speed the body came down with; lying
+// and rolling on it adds none; coming down on another surface is a new one.
+TEST_F(RigidbodyTest, ALandingIsOneImpactOnTheColliderStruck) {
+    GameObject* shelf = CreateGameObject("Shelf");
+    shelf->GetTransform().SetPosition({0.5f, 0.8f, 0.0f});
+    auto* shelfTop = shelf->AddComponent<BoxCollider>();
+    shelfTop->size = {0.2f, 0.05f, 0.2f};
+    const float height = 0.2f;
+    Rigidbody* casing = ThrowCasing({0.0f, TableTop + 0.011f + height, 0.0f}, Vec3(0.0f), Vec3(0.0f));
+    int landedAt = -1;
+    for (int frame = 0; frame < 120; ++frame) {
+        Step();
+        if (landedAt < 0 && casing->ImpactCount() > 0) landedAt = frame;
+    }
+    ASSERT_EQ(casing->ImpactCount(), 1);
+    EXPECT_EQ(casing->LastImpact().collider.Get(), engine.FindObject("Table")->GetComponent<BoxCollider>());
+    EXPECT_NEAR(casing->LastImpact().speed, std::sqrt(2.0f * 9.81f * height), 0.1f);
+    EXPECT_NEAR(casing->LastImpact().point.y, TableTop, 1e-3f);
+    EXPECT_NEAR(landedAt, std::sqrt(2.0f * height / 9.81f) * 60.0f, 2.0f);
+
+    // Rolled along the table: still the one impact. Lifted over the shelf and let fall: a second.
+    casing->SetAngularVelocity({0.0f, 0.0f, -20.0f});
+    StepSeconds(1.0f);
+    EXPECT_EQ(casing->ImpactCount(), 1);
+    casing->GetTransform().SetPosition({0.5f, 0.9f, 0.0f});
+    casing->SetVelocity(Vec3(0.0f));
+    StepSeconds(1.0f);
+    EXPECT_EQ(casing->ImpactCount(), 2);
+    EXPECT_EQ(casing->LastImpact().collider.Get(), shelfTop);
+}

@@ -1,10 +1,15 @@
 #include "shotgun/ShotGunShellEjectEffectSpawner.h"
 
+#include <algorithm>
+
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/Text.h"
 #include "input/Input.h"
+#include "physics/Collider.h"
 #include "physics/Rigidbody.h"
+#include "sound/SoundEffectManager.h"
 
 namespace {
 
@@ -26,6 +31,7 @@ void ShotGunShellEjectEffectSpawner::OnEnable() {
 void ShotGunShellEjectEffectSpawner::OnDisable() { shellEjectSubscription.Dispose(); }
 
 void ShotGunShellEjectEffectSpawner::Update() {
+    SoundLandings();
     if (enableKeyboardTest && eng::Input::GetKeyDown(testEjectKey)) SpawnShellCasing(testShellKind);
 }
 
@@ -52,9 +58,40 @@ eng::GameObject* ShotGunShellEjectEffectSpawner::SpawnShellCasing(ShotGunShellKi
         const eng::Vec3 spinJitter = RandomWithin(localRandomAngularVelocity);
         body->SetVelocity(reference.TransformDirection(localEjectVelocity + velocityJitter));
         body->SetAngularVelocity(reference.TransformDirection(localAngularVelocity + spinJitter));
+        ListenForLanding(*body);
     }
     if (destroyAfterSeconds > 0.0f) eng::Destroy(casing, destroyAfterSeconds);
     return casing;
+}
+
+void ShotGunShellEjectEffectSpawner::ListenForLanding(eng::Rigidbody& body) {
+    if (eng::IsNullOrWhiteSpace(landingSoundId)) return;
+    const float low = std::min(landingPitchRange.x, landingPitchRange.y);
+    const float high = std::max(landingPitchRange.x, landingPitchRange.y);
+    const float pitch = eng::Approximately(low, high) ? low : eng::GameRandom().Range(low, high);
+    thrownCasings.push_back({&body, pitch, body.ImpactCount()});
+}
+
+// Runs after the frame's physics steps, so a tick starts on the frame its strike is seen.
+void ShotGunShellEjectEffectSpawner::SoundLandings() {
+    std::erase_if(thrownCasings, [this](const ThrownCasing& casing) { return !casing.body || casing.sounds > maxBounceSounds; });
+    for (ThrownCasing& casing : thrownCasings) {
+        if (casing.body->ImpactCount() == casing.seenImpacts) continue;
+        casing.seenImpacts = casing.body->ImpactCount();
+        SoundStrike(casing);
+    }
+}
+
+void ShotGunShellEjectEffectSpawner::SoundStrike(ThrownCasing& casing) {
+    const eng::Rigidbody::Impact& impact = casing.body->LastImpact();
+    if (!impact.collider || impact.collider->GetTransform().IsChildOf(GetTransform())) return;
+    const bool landing = casing.sounds == 0;
+    if (!landing && impact.speed < bounceSoundSpeed) return;
+    if (landing) casing.landingSpeed = impact.speed;
+    const float volume = landing ? 1.0f : bounceVolumeScale * std::min(impact.speed / std::max(casing.landingSpeed, 1e-3f), 1.0f);
+    casing.sounds++;
+    if (SoundEffectManager* sounds = SoundEffectManager::Instance())
+        sounds->PlayAtPositionAndPitch(landingSoundId, impact.point, volume, casing.pitch);
 }
 
 eng::GameObject* ShotGunShellEjectEffectSpawner::ResolveCasingTemplate(ShotGunShellKind shellKind) const {

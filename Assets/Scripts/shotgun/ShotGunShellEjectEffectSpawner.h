@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "bus/GameEvents.h"
@@ -6,10 +7,11 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "input/InputBackend.h"
+#include "physics/Rigidbody.h"
 
 // Throws a spent casing out of the shotgun when a fired shell is ejected: a copy of the casing
 // template for the shell's kind, launched with a little random velocity and spin and left to the
-// physics until its lifetime is over.
+// physics until its lifetime is over. Each casing ticks when it first strikes the table.
 class ShotGunShellEjectEffectSpawner : public eng::ComponentBase<ShotGunShellEjectEffectSpawner> {
 public:
     eng::Ref<eng::Transform> ejectPoint;  // empty: this component's own transform
@@ -31,6 +33,14 @@ public:
     bool enableKeyboardTest = true;  // the key throws a casing without a shot
     eng::KeyCode testEjectKey = eng::KeyCode::F;
     ShotGunShellKind testShellKind = ShotGunShellKind::Live;
+    // The tick of a casing landing: on the frame it first strikes anything but this gun (whose
+    // own colliders it may start inside), and fainter when it comes down hard again. Each casing
+    // keeps one pitch, drawn as it is thrown.
+    std::string landingSoundId;                 // blank: casings land silently
+    eng::Vec2 landingPitchRange{0.9f, 1.1f};
+    float bounceSoundSpeed = 0.4f;   // closing speed (units per second) a later strike needs to tick
+    float bounceVolumeScale = 0.45f; // of that tick, for a strike as fast as the landing
+    int maxBounceSounds = 1;
 
     // The casing thrown, or null when no template applies.
     eng::GameObject* SpawnShellCasing(ShotGunShellKind shellKind);
@@ -43,7 +53,20 @@ protected:
     void Update() override;
 
 private:
+    struct ThrownCasing {
+        eng::Ref<eng::Rigidbody> body;
+        float pitch = 1.0f;
+        int seenImpacts = 0;
+        int sounds = 0;  // the landing, then bounces
+        float landingSpeed = 0.0f;
+    };
+
     eng::GameObject* ResolveCasingTemplate(ShotGunShellKind shellKind) const;
+    void ListenForLanding(eng::Rigidbody& body);
+    void SoundLandings();
+    void SoundStrike(ThrownCasing& casing);
+
+    std::vector<ThrownCasing> thrownCasings;
 
     EventSubscription shellEjectSubscription;
 };

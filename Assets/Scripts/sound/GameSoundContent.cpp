@@ -44,6 +44,7 @@ const SoundContent Sounds[] = {
     {Ids::BoltPullSoundId, SynthSound::BoltPull, 0.85f, 0.97f, 1.03f, 0.0f, true},
     {Ids::ShellLoadSoundId, SynthSound::ShellLoad, 0.8f, 0.94f, 1.06f, 0.0f, true},
     {Ids::ShellDropSoundId, SynthSound::ShellDrop, 0.7f, 0.9f, 1.1f, 0.0f, true},
+    {Ids::CasingTickSoundId, SynthSound::CasingTick, 0.75f, 1.0f, 1.0f, 0.0f, true},
     {Ids::AmmoBoxDropSoundId, SynthSound::AmmoBoxDrop, 0.9f, 0.97f, 1.03f, 0.0f, true},
     // The shotgun lifted and laid down: a low, soft clack.
     {Ids::ShotGunHandleSoundId, SynthSound::ShellLoad, 0.45f, 0.7f, 0.78f, 0.1f, false},
@@ -78,7 +79,6 @@ const BindingContent Bindings[] = {
     {Key::ShootEnemyButtonClicked, Ids::ButtonClickSoundId, 1.0f},
     {Key::ShotGunFiredLive, Ids::ShotSoundId, 1.0f},
     {Key::ShotGunFiredBlank, Ids::BlankClickSoundId, 1.0f},
-    {Key::ShotGunShellEjectRequested, Ids::ShellDropSoundId, 1.0f},
     {Key::InspectableHovered, Ids::HoverSoundId, 0.8f},
     {Key::ShotGunFocusStarted, Ids::ShotGunHandleSoundId, 1.0f},
     {Key::ShotGunFocusEnded, Ids::ShotGunHandleSoundId, 0.8f},

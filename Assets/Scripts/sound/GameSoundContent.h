@@ -15,6 +15,8 @@ inline constexpr const char* BlankClickSoundId = "BlankClick";
 inline constexpr const char* BoltPullSoundId = "BoltPull";
 inline constexpr const char* ShellLoadSoundId = "ShellLoad";
 inline constexpr const char* ShellDropSoundId = "ShellDrop";
+// A thrown casing striking the table; the casing chooses its own pitch.
+inline constexpr const char* CasingTickSoundId = "CasingTick";
 inline constexpr const char* AmmoBoxDropSoundId = "AmmoBoxDrop";
 inline constexpr const char* ShotGunHandleSoundId = "ShotGunHandle";
 inline constexpr const char* ShellMagicSoundId = "ShellMagic";

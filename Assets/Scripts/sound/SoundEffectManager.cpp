@@ -211,7 +211,8 @@ void SoundEffectManager::PlayOnPooledSource(AudioClip* clip, std::optional<Vec3>
     activeSources.emplace_back(source);
 }
 
-float SoundEffectManager::PlayById(const std::string& soundId, std::optional<Vec3> worldPosition, float volumeScale) {
+float SoundEffectManager::PlayById(const std::string& soundId, std::optional<Vec3> worldPosition, float volumeScale,
+                                   std::optional<float> chosenPitch) {
     if (eng::IsNullOrWhiteSpace(soundId)) return 0.0f;
     auto found = soundsById.find(soundId);
     if (found == soundsById.end()) {
@@ -228,7 +229,7 @@ float SoundEffectManager::PlayById(const std::string& soundId, std::optional<Vec
     if (!clip) return 0.0f;
     const float low = std::min(sound.pitchRange.x, sound.pitchRange.y);
     const float high = std::max(sound.pitchRange.x, sound.pitchRange.y);
-    const float pitch = eng::Approximately(low, high) ? low : eng::GameRandom().Range(low, high);
+    const float pitch = chosenPitch ? *chosenPitch : eng::Approximately(low, high) ? low : eng::GameRandom().Range(low, high);
     const float volume = std::clamp(sound.volume * volumeScale, 0.0f, 1.0f);
 
     PlayOnPooledSource(clip, worldPosition, volume, pitch, sound.spatial || worldPosition.has_value());
@@ -245,6 +246,10 @@ void SoundEffectManager::Play(const std::string& soundId, std::optional<Vec3> wo
 
 void SoundEffectManager::PlayAtPosition(const std::string& soundId, Vec3 worldPosition, float volumeScale) {
     PlayById(soundId, worldPosition, volumeScale);
+}
+
+void SoundEffectManager::PlayAtPositionAndPitch(const std::string& soundId, Vec3 worldPosition, float volumeScale, float pitch) {
+    PlayById(soundId, worldPosition, volumeScale, pitch);
 }
 
 float SoundEffectManager::PlayAndGetDuration(const std::string& soundId, float volumeScale) {

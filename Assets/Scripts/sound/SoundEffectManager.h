@@ -95,6 +95,9 @@ public:
     // A position makes the sound fully spatial there.
     void Play(const std::string& soundId, std::optional<eng::Vec3> worldPosition, float volumeScale);
     void PlayAtPosition(const std::string& soundId, eng::Vec3 worldPosition, float volumeScale = 1.0f);
+    // At a pitch the caller drew instead of one from the sound's range (a thrown casing rings at
+    // the pitch it was given when it was thrown, however often it bounces).
+    void PlayAtPositionAndPitch(const std::string& soundId, eng::Vec3 worldPosition, float volumeScale, float pitch);
     // Seconds the sound plays (clip length over |pitch|), or 0 when nothing was played: callers
     // wait this long for it.
     float PlayAndGetDuration(const std::string& soundId, float volumeScale = 1.0f);
@@ -157,7 +160,8 @@ private:
     void ReturnToPool(eng::AudioSource& source);
     void PlayOnPooledSource(eng::AudioClip* clip, std::optional<eng::Vec3> worldPosition, float volumeScale, float pitch,
                             bool spatial);
-    float PlayById(const std::string& soundId, std::optional<eng::Vec3> worldPosition, float volumeScale);
+    float PlayById(const std::string& soundId, std::optional<eng::Vec3> worldPosition, float volumeScale,
+                   std::optional<float> chosenPitch = std::nullopt);
     void PlayGameEventSound(GameEventSound key, std::optional<eng::Vec3> worldPosition = std::nullopt);
     void DisposeSubscriptions();
 
