@@ -1,6 +1,7 @@
 #include "data/ScreenPictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -129,12 +130,15 @@ Shape Minus(Shape a, Shape b) {
 }
 Shape Grown(const Shape& shape, float by) {
     // Inside when any of eight neighbours at `by` is inside: a cheap outline source.
+    std::array<Vec2, 8> offsets;
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.0f * static_cast<float>(k));
+        offsets[static_cast<std::size_t>(k)] = by * Vec2(std::cos(a), std::sin(a));
+    }
     return [=](Vec2 p) {
         if (shape(p)) return true;
-        for (int k = 0; k < 8; ++k) {
-            const float a = glm::radians(45.0f * static_cast<float>(k));
-            if (shape(p + by * Vec2(std::cos(a), std::sin(a)))) return true;
-        }
+        for (const Vec2 offset : offsets)
+            if (shape(p + offset)) return true;
         return false;
     };
 }
