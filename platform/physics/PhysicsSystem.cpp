@@ -144,8 +144,18 @@ int PhysicsSystem::Cast(const Ray& ray, float sweepRadius, float maxDistance, La
 // ---------------------------------------------------------------------------------------------
 // Simulation
 
+// A sleeping body nobody moved stays as it is.
+bool PhysicsSystem::NeedsStep(const Rigidbody& body) {
+    if (body.isKinematic) return false;
+    if (!body.IsSleeping()) return true;
+    const Transform& transform = body.GetTransform();
+    return !(transform.Position() == body.motion_.sleepPosition && transform.Rotation() == body.motion_.sleepRotation);
+}
+
 void PhysicsSystem::FixedStep(float dt) {
     if (bodies_.empty() || dt <= 0.0f) return;
+    // The casings on the table sleep most of the time: then there is no world to gather.
+    if (std::none_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* body) { return NeedsStep(*body); })) return;
     for (Rigidbody* body : bodies_) body->motion_.colliders.clear();
     obstacles_.clear();
     for (Collider* c : colliders_) {

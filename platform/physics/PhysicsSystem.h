@@ -86,6 +86,8 @@ private:
                    TriggerInteraction triggers) const;
     CastMemo& MemoFor(const Ray& ray, float radius, float maxDistance, LayerMask mask, TriggerInteraction triggers) const;
 
+    // Whether stepping the body can change anything.
+    static bool NeedsStep(const Rigidbody& body);
     void StepBody(Rigidbody& body, float dt);
     // These work on shapes_ and probes_, filled by StepBody for the body being stepped.
     MassProperties ComputeMassProperties(const Rigidbody& body);
