@@ -46,11 +46,7 @@ private:
         std::uint64_t placement = 0;
         Vec3 center{0.0f};
         Vec3 settings{0.0f};
-        // Bitwise: a -0 in place of a 0 can change the shape's bits too. Field by field, as a
-        // block compare of a key just built on the stack stalls on its piecewise stores.
-        bool operator==(const ShapeKey& o) const {
-            return hierarchy == o.hierarchy && placement == o.placement && SameBits(center, o.center) && SameBits(settings, o.settings);
-        }
+        // Bitwise: a -0 in place of a 0 can change the shape's bits too.
         static bool SameBits(Vec3 a, Vec3 b) {
             return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
                    std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
