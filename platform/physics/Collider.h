@@ -1,6 +1,6 @@
 #pragma once
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "core/Bounds.h"
 #include "core/Component.h"
@@ -47,10 +47,11 @@ private:
         Vec3 center{0.0f};
         Vec3 settings{0.0f};
         // Bitwise: a -0 in place of a 0 can change the shape's bits too.
-        static bool SameBits(Vec3 a, Vec3 b) {
-            return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
-                   std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
-                   std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
+        static bool SameBits(Vec3 a, Vec3 b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z); }
+        static std::uint32_t Bits(float f) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            return bits;
         }
     };
     // What was found for this collider's own object; a copy starts afresh.

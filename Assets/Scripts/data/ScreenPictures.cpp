@@ -76,6 +76,13 @@ eng::Sprite* Make(const std::string& name, const Pixels& pixels) {
     return eng::Engine::Current().Adopt(eng::Sprite::Create(name, PictureSize, PictureSize, pixels));
 }
 
+// The picture `Paint` draws, painted on the first call only.
+template <Pixels (*Paint)()>
+eng::Sprite* Kept(const char* name) {
+    static const Pixels pixels = Paint();
+    return Make(name, pixels);
+}
+
 // --- shapes ---
 
 Shape RoundedBox(Vec2 centre, Vec2 half, float radius) {
@@ -255,10 +262,7 @@ Pixels PaintRewardMark() {
 
 namespace ScreenPictures {
 
-eng::Sprite* UnknownShell() {
-    static const Pixels pixels = PaintUnknownShell();
-    return Make("ShellUnknown", pixels);
-}
+eng::Sprite* UnknownShell() { return Kept<PaintUnknownShell>("ShellUnknown"); }
 
 eng::Sprite* Shell(ShotGunShellKind kind) {
     static const Pixels live = PaintShell(ShotGunShellKind::Live), blank = PaintShell(ShotGunShellKind::Blank),
@@ -274,29 +278,14 @@ eng::Sprite* Shell(ShotGunShellKind kind) {
     return UnknownShell();
 }
 
-eng::Sprite* NextShellTag() {
-    static const Pixels pixels = PaintNextShellTag();
-    return Make("ShellTag", pixels);
-}
+eng::Sprite* NextShellTag() { return Kept<PaintNextShellTag>("ShellTag"); }
 
-eng::Sprite* ShootPlayerIntent() {
-    static const Pixels pixels = PaintShootPlayerIntent();
-    return Make("IntentShootPlayer", pixels);
-}
+eng::Sprite* ShootPlayerIntent() { return Kept<PaintShootPlayerIntent>("IntentShootPlayer"); }
 
-eng::Sprite* ShootSelfIntent() {
-    static const Pixels pixels = PaintShootSelfIntent();
-    return Make("IntentShootSelf", pixels);
-}
+eng::Sprite* ShootSelfIntent() { return Kept<PaintShootSelfIntent>("IntentShootSelf"); }
 
-eng::Sprite* EmptyIntent() {
-    static const Pixels pixels = PaintEmptyIntent();
-    return Make("IntentEmpty", pixels);
-}
+eng::Sprite* EmptyIntent() { return Kept<PaintEmptyIntent>("IntentEmpty"); }
 
-eng::Sprite* RewardMark() {
-    static const Pixels pixels = PaintRewardMark();
-    return Make("RewardMark", pixels);
-}
+eng::Sprite* RewardMark() { return Kept<PaintRewardMark>("RewardMark"); }
 
 }  // namespace ScreenPictures
