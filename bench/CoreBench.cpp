@@ -51,6 +51,26 @@ void FrameWithActiveComponents(benchmark::State& state) {
 }
 BENCHMARK(FrameWithActiveComponents);
 
+class Partner : public eng::ComponentBase<Partner> {};
+class Absent : public eng::ComponentBase<Absent> {};
+
+// Scripts look up their partners by type every frame: one among 1,000 other components, found
+// last in creation order, and one type that is not there at all.
+void FindFirstAmong1000Components(benchmark::State& state) {
+    eng::Engine engine;
+    for (int i = 0; i < 1000; ++i) eng::CreateGameObject("Spinner")->AddComponent<Spinner>();
+    eng::CreateGameObject("Partner")->AddComponent<Partner>();
+    engine.Step(1.0f / 60.0f);
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(eng::FindFirst<Partner>());
+            benchmark::DoNotOptimize(eng::FindFirst<Absent>());
+        }
+    }
+}
+BENCHMARK(FindFirstAmong1000Components);
+
 }  // namespace
 
 BENCHMARK_MAIN();

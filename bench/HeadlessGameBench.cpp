@@ -8,6 +8,7 @@
 #include "TableScene.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "input/Input.h"
 
 namespace {
 
@@ -33,5 +34,21 @@ void WholeSmartRun(benchmark::State& state) { WholeRuns(state, GameOptions::Auto
 void WholeRandomRun(benchmark::State& state) { WholeRuns(state, GameOptions::Autoplay::Random); }
 BENCHMARK(WholeSmartRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(WholeRandomRun)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// What every run pays before its first frame: a new engine building the table scene (the
+// models, the screens' pictures and the glyphs are read and drawn once per process).
+void BootTableScene(benchmark::State& state) {
+    eng::Log::SetMinimumLevel(eng::LogLevel::Warning);
+    for (auto _ : state) {
+        eng::Engine engine;
+        eng::Input::UseScriptedInput();
+        TableScene::Register(engine);
+        engine.Boot(TableScene::Name);
+        engine.Step(1.0f / 60.0f);
+        benchmark::DoNotOptimize(engine.ObjectCount());
+    }
+    eng::Log::SetMinimumLevel(eng::LogLevel::Info);
+}
+BENCHMARK(BootTableScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

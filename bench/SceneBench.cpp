@@ -21,8 +21,8 @@ constexpr float FrameDelta = 1.0f / 60.0f;
 
 // 64 casings thrown onto a table among 200 static colliders, stepped for one simulated second
 // per iteration (50 fixed steps), thrown again each time.
-void PhysicsSecond(benchmark::State& state) {
-    Engine engine;
+// The table among 200 static colliders and 64 casing bodies, not yet thrown.
+std::vector<Rigidbody*> BuildCasingTable() {
     GameObject* table = CreateGameObject("Table");
     table->GetTransform().SetPosition({0.0f, 0.75f, 0.0f});
     table->AddComponent<BoxCollider>()->size = {4.0f, 0.05f, 4.0f};
@@ -40,26 +40,50 @@ void PhysicsSecond(benchmark::State& state) {
         body->mass = 0.02f;
         casings.push_back(body);
     }
-    auto throwAll = [&casings] {
-        for (std::size_t i = 0; i < casings.size(); ++i) {
-            const float x = static_cast<float>(i % 8) * 0.45f - 1.6f, z = static_cast<float>(i / 8) * 0.45f - 1.6f;
-            casings[i]->GetTransform().SetPositionAndRotation({x, 1.1f, z}, Euler(0.0f, static_cast<float>(i) * 11.0f, 0.0f));
-            casings[i]->SetVelocity({1.2f, 0.35f, -0.2f});
-            casings[i]->SetAngularVelocity({0.0f, 18.0f, 6.0f});
-        }
-    };
-    throwAll();
+    return casings;
+}
+
+void ThrowAll(const std::vector<Rigidbody*>& casings) {
+    for (std::size_t i = 0; i < casings.size(); ++i) {
+        const float x = static_cast<float>(i % 8) * 0.45f - 1.6f, z = static_cast<float>(i / 8) * 0.45f - 1.6f;
+        casings[i]->GetTransform().SetPositionAndRotation({x, 1.1f, z}, Euler(0.0f, static_cast<float>(i) * 11.0f, 0.0f));
+        casings[i]->SetVelocity({1.2f, 0.35f, -0.2f});
+        casings[i]->SetAngularVelocity({0.0f, 18.0f, 6.0f});
+    }
+}
+
+void PhysicsSecond(benchmark::State& state) {
+    Engine engine;
+    const std::vector<Rigidbody*> casings = BuildCasingTable();
+    ThrowAll(casings);
     engine.StepFrames(60, FrameDelta);  // warm up: scratch lists reach their size
     {
         AllocationScope allocations(state);
         for (auto _ : state) {
-            throwAll();
+            ThrowAll(casings);
             engine.StepFrames(60, FrameDelta);
         }
     }
     state.SetItemsProcessed(state.iterations() * 50 * 64);
 }
 BENCHMARK(PhysicsSecond)->Unit(benchmark::kMillisecond);
+
+// The same casings come to rest and lie there: a second of physics with nothing to move, as the
+// table spends most of a game.
+void RestingCasingsSecond(benchmark::State& state) {
+    Engine engine;
+    const std::vector<Rigidbody*> casings = BuildCasingTable();
+    ThrowAll(casings);
+    engine.StepFrames(600, FrameDelta);
+    for (const Rigidbody* casing : casings)
+        if (!casing->IsSleeping()) state.SkipWithError("a casing never came to rest");
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) engine.StepFrames(60, FrameDelta);
+    }
+    state.SetItemsProcessed(state.iterations() * 50 * 64);
+}
+BENCHMARK(RestingCasingsSecond)->Unit(benchmark::kMicrosecond);
 
 // One frame of a scene with 200 renderers and 10 particle systems, and its draw list (every
 // renderer's and particle system's world bounds, culling and sorting).

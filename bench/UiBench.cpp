@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "AllocationScope.h"
 #include "core/Engine.h"
@@ -69,6 +70,26 @@ void CanvasFrameWith300Elements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(CanvasFrameWith300Elements);
+
+// The pointer tested against the 300 elements as drawn, as picking and the event system do every
+// frame: most rectangles are upright and far from the pointer.
+void HitTestOver300Elements(benchmark::State& state) {
+    Engine engine;
+    BuildCanvas();
+    engine.StepFrames(3, 1.0f / 60.0f);
+    const EventSystem* events = EventSystem::Current();
+    std::vector<UiRaycastResult> results;
+    events->RaycastAll(Vec2(700.0f, 500.0f), results);
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) {
+            events->RaycastAll(Vec2(700.0f, 500.0f), results);
+            benchmark::DoNotOptimize(results.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 300);
+}
+BENCHMARK(HitTestOver300Elements);
 
 void ChineseParagraphLayout(benchmark::State& state) {
     Engine engine;

@@ -54,6 +54,7 @@ void detail::TrackClonedRef(void* ref, RefFixup fixup) {
 
 Engine::Engine() : previous_(currentEngine) {
     currentEngine = this;
+    ++detail::registryVersion;
     GameRandom().Seed(0x5eed);
 }
 
@@ -203,12 +204,14 @@ GameObject* Engine::FindTemplate(std::string_view name) const {
 // Component lifecycle
 
 void Engine::Register(Component* c) {
+    ++detail::registryVersion;
     components_.push_back(c);
     updaters_.push_back(c);
     lateUpdaters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
+    ++detail::registryVersion;
     for (std::vector<Component*>* list : {&components_, &updaters_, &lateUpdaters_}) {
         auto it = std::find(list->begin(), list->end(), c);
         if (it != list->end()) {

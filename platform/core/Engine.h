@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -81,17 +82,15 @@ public:
     // --- queries (scene and persistent objects; never templates), in creation order ---
     template <class T>
     T* FindFirst(bool includeInactive = false) const {
-        for (Component* c : components_)
-            if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = ComponentCast<T>(c)) return t;
+        for (const auto& [c, t] : Registered<T>())
+            if (includeInactive || c->GetGameObject().ActiveInHierarchy()) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> FindAll(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (c && (includeInactive || c->GetGameObject().ActiveInHierarchy()))
-                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
+        for (const auto& [c, t] : Registered<T>())
+            if (includeInactive || c->GetGameObject().ActiveInHierarchy()) out.push_back(t);
         return out;
     }
     // First active object with this exact name.
@@ -141,6 +140,22 @@ private:
     friend class GameObject;
     friend class Component;
 
+    // Every registered T in creation order, gathered again only after the set of components
+    // changed: scripts look up their few partners every frame among thousands of components.
+    template <class T>
+    const std::vector<std::pair<Component*, T*>>& Registered() const {
+        static const Engine* owner = nullptr;
+        static std::uint64_t version = 0;
+        static std::vector<std::pair<Component*, T*>> found;
+        if (owner != this || version != detail::registryVersion) {
+            found.clear();
+            for (Component* c : components_)
+                if (T* t = ComponentCast<T>(c)) found.emplace_back(c, t);
+            owner = this;
+            version = detail::registryVersion;
+        }
+        return found;
+    }
     GameObject* NewObject(std::string name, ObjectHome home);
     void Register(Component* c);
     void Unregister(Component* c);

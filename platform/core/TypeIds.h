@@ -25,6 +25,10 @@ std::uint32_t DynamicTypeId(const std::type_info& type);
 inline std::uint64_t hierarchyVersion = 1;
 inline void HierarchyChanged() { ++hierarchyVersion; }
 
+// Bumped whenever the set of components an engine queries changes (one registered or dropped, an
+// engine made): lists of "every component of type T" hold while it stays the same.
+inline std::uint64_t registryVersion = 1;
+
 // Bumped whenever any Transform's local placement changes: while it stays the same, no world
 // placement anywhere has changed.
 inline std::uint64_t placementVersion = 1;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <unordered_map>
 
 #include "core/Log.h"
@@ -306,24 +308,108 @@ bool IsSceneRoot(const tinygltf::Model& file, int node) {
     return false;
 }
 
-}  // namespace
+// A file as the library read it, every picture decoded. Every engine (each headless run makes
+// one) loads the same models again, and reading them is most of building the scene; a file is
+// read again when its size or time of writing changed, or that of a picture it names.
+struct FileStamp {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type written;
 
-bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string& error, std::string& warnings) {
-    tinygltf::TinyGLTF loader;
-    PictureLoading pictures;
-    pictures.directory = std::filesystem::path(model.path_).parent_path().string();
-    loader.SetImageLoader(LoadPicture, &pictures);
+    static std::optional<FileStamp> Of(const std::string& path) {
+        std::error_code sizeError, timeError;
+        FileStamp stamp{path, std::filesystem::file_size(path, sizeError), std::filesystem::last_write_time(path, timeError)};
+        if (sizeError || timeError) return std::nullopt;
+        return stamp;
+    }
+    bool Holds() const {
+        const std::optional<FileStamp> now = Of(path);
+        return now && now->size == size && now->written == written;
+    }
+};
+
+struct ParsedFile {
+    std::vector<FileStamp> stamps;  // the file, then its external pictures
     tinygltf::Model file;
-    std::string loaderError, loaderWarning;
-    const std::string& path = model.path_;
-    const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&file, &loaderError, &loaderWarning, path)
-                           : loader.LoadASCIIFromFile(&file, &loaderError, &loaderWarning, path);
+    std::string warning;
+    bool Holds() const {
+        return std::all_of(stamps.begin(), stamps.end(), [](const FileStamp& stamp) { return stamp.Holds(); });
+    }
+};
+
+const ParsedFile* Parsed(const std::string& path, bool binary) {
+    static std::unordered_map<std::string, std::unique_ptr<ParsedFile>> parsed;
+    std::unique_ptr<ParsedFile>& slot = parsed[path];
+    if (slot && slot->Holds()) return slot.get();
+    slot.reset();
+    std::optional<FileStamp> stamp = FileStamp::Of(path);
+    if (!stamp) return nullptr;
+    auto fresh = std::make_unique<ParsedFile>();
+    fresh->stamps.push_back(std::move(*stamp));
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(tinygltf::LoadImageData, nullptr);
+    std::string error;
+    const bool ok = binary ? loader.LoadBinaryFromFile(&fresh->file, &error, &fresh->warning, path)
+                           : loader.LoadASCIIFromFile(&fresh->file, &error, &fresh->warning, path);
+    // Anything short of a clean read goes the long way, which reports it as it always did.
+    if (!ok) return nullptr;
+    const std::string directory = std::filesystem::path(path).parent_path().string();
+    for (const tinygltf::Image& image : fresh->file.images) {
+        if (image.uri.empty()) continue;
+        std::optional<FileStamp> picture = FileStamp::Of((std::filesystem::path(directory) / image.uri).string());
+        if (!picture) return nullptr;
+        fresh->stamps.push_back(std::move(*picture));
+    }
+    slot = std::move(fresh);
+    return slot.get();
+}
+
+// The external pictures of an already read file that are live: taken instead of its own copies.
+void FindReusedPictures(const tinygltf::Model& file, PictureLoading& loading) {
+    loading.keys.assign(file.images.size(), std::string());
+    loading.reused.assign(file.images.size(), Ref<Texture2D>());
+    for (std::size_t i = 0; i < file.images.size(); ++i) {
+        if (file.images[i].uri.empty()) continue;
+        loading.keys[i] = PictureKey(loading.directory, file.images[i].uri);
+        const auto found = SharedPictures().find(loading.keys[i]);
+        if (found != SharedPictures().end() && found->second) loading.reused[i] = found->second;
+    }
+}
+
+// The long way: read afresh, decoding only the pictures that are not live already.
+bool ReadFile(const std::string& path, bool binary, PictureLoading& pictures, tinygltf::Model& file, std::string& warning,
+              std::string& error) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(LoadPicture, &pictures);
+    std::string loaderError;
+    const bool ok = binary ? loader.LoadBinaryFromFile(&file, &loaderError, &warning, path)
+                           : loader.LoadASCIIFromFile(&file, &loaderError, &warning, path);
     if (!ok) {
         error = loaderError.empty() ? "not a readable glTF file" : loaderError;
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();
-        return false;
     }
+    return ok;
+}
+
+}  // namespace
+
+bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string& error, std::string& warnings) {
+    PictureLoading pictures;
+    pictures.directory = std::filesystem::path(model.path_).parent_path().string();
+    const std::string& path = model.path_;
+    const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
+    tinygltf::Model readNow;
+    std::string loaderWarning;
+    const tinygltf::Model* parsed = nullptr;
+    if (const ParsedFile* kept = Parsed(path, binary)) {
+        parsed = &kept->file;
+        loaderWarning = kept->warning;
+        FindReusedPictures(kept->file, pictures);
+    } else {
+        if (!ReadFile(path, binary, pictures, readNow, loaderWarning, error)) return false;
+        parsed = &readNow;
+    }
+    const tinygltf::Model& file = *parsed;
     Reading reading(model, file, options, warnings);
     if (!loaderWarning.empty()) reading.Warn(loaderWarning);
     reading.Images(model.textures_, pictures);

@@ -17,17 +17,25 @@ Rigidbody* Collider::AttachedRigidbody() const {
 
 const ColliderShape& Collider::WorldShape() const {
     Cache& c = cache_;
-    // Nothing anywhere moved or was re-parented since the last check: only the settings can differ.
-    const bool still = c.stamp != 0 && c.checkedAtPlacement == detail::placementVersion && c.key.hierarchy == detail::hierarchyVersion;
-    const ShapeKey key{detail::hierarchyVersion, still ? c.key.placement : GetTransform().ChainVersion(), center, ShapeSettings()};
-    c.checkedAtPlacement = detail::placementVersion;
-    if (c.stamp == 0 || !(key == c.key)) {
-        c.shape = MakeWorldShape();
-        c.bounds = c.shape.WorldBounds();
-        c.key = key;
-        static std::uint64_t stamps = 0;  // one sequence for all colliders: no two share a stamp
-        c.stamp = ++stamps;
+    const Vec3 settings = ShapeSettings();
+    const std::uint64_t placementNow = detail::placementVersion;
+    std::uint64_t placement = 0;
+    if (c.stamp != 0 && c.key.hierarchy == detail::hierarchyVersion && ShapeKey::SameBits(center, c.key.center) &&
+        ShapeKey::SameBits(settings, c.key.settings)) {
+        // Nothing anywhere moved since the last check, or nothing above this collider did.
+        if (c.checkedAtPlacement == placementNow) return c.shape;
+        c.checkedAtPlacement = placementNow;
+        placement = GetTransform().ChainVersion();
+        if (placement == c.key.placement) return c.shape;
+    } else {
+        c.checkedAtPlacement = placementNow;
+        placement = GetTransform().ChainVersion();
     }
+    c.shape = MakeWorldShape();
+    c.bounds = c.shape.WorldBounds();
+    c.key = {detail::hierarchyVersion, placement, center, settings};
+    static std::uint64_t stamps = 0;  // one sequence for all colliders: no two share a stamp
+    c.stamp = ++stamps;
     return c.shape;
 }
 

@@ -47,7 +47,12 @@ private:
         Vec3 center{0.0f};
         Vec3 settings{0.0f};
         // Bitwise: a -0 in place of a 0 can change the shape's bits too.
-        bool operator==(const ShapeKey& o) const { return std::memcmp(this, &o, sizeof(ShapeKey)) == 0; }
+        static bool SameBits(Vec3 a, Vec3 b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z); }
+        static std::uint32_t Bits(float f) {
+            std::uint32_t bits;
+            std::memcpy(&bits, &f, sizeof bits);
+            return bits;
+        }
     };
     // What was found for this collider's own object; a copy starts afresh.
     struct Cache {

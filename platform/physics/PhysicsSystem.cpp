@@ -84,64 +84,59 @@ bool SameBits(const T& a, const T& b) {
     return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
-bool PhysicsSystem::Answers(const CastMemo& memo, const Ray& ray, float radius, float maxDistance, LayerMask mask,
-                            std::size_t capacity, TriggerInteraction triggers) const {
-    if (!memo.valid || !SameBits(memo.ray.origin, ray.origin) || !SameBits(memo.ray.direction, ray.direction) ||
-        !SameBits(memo.radius, radius) || !SameBits(memo.maxDistance, maxDistance) || memo.mask.value != mask.value ||
-        memo.capacity != capacity || memo.triggers != triggers || memo.seen.size() != colliders_.size())
-        return false;
-    for (std::size_t i = 0; i < colliders_.size(); ++i) {
-        const Collider* c = colliders_[i];
-        const CastMemo::Seen& seen = memo.seen[i];
-        // Stamps are unique across colliders, so a new collider at an old address differs too.
-        if (seen.collider != c || seen.shapeStamp != c->ShapeStamp() || seen.layer != c->GetGameObject().GetLayer() ||
-            seen.isTrigger != c->isTrigger)
-            return false;
-    }
-    return true;
+bool PhysicsSystem::SameQuery(const CastMemo& memo, const Ray& ray, float radius, float maxDistance, LayerMask mask,
+                              TriggerInteraction triggers) const {
+    return memo.valid && SameBits(memo.ray.origin, ray.origin) && SameBits(memo.ray.direction, ray.direction) &&
+           SameBits(memo.radius, radius) && SameBits(memo.maxDistance, maxDistance) && memo.mask.value == mask.value &&
+           memo.triggers == triggers;
 }
 
-int PhysicsSystem::Cast(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
-                        TriggerInteraction triggers) const {
-    for (const CastMemo& memo : castMemos_)
-        if (Answers(memo, ray, sweepRadius, maxDistance, mask, hits.size(), triggers)) {
-            std::copy(memo.hits.begin(), memo.hits.end(), hits.begin());
-            return static_cast<int>(memo.hits.size());
-        }
-    const int count = CastNow(ray, sweepRadius, maxDistance, mask, hits, triggers);
+PhysicsSystem::CastMemo& PhysicsSystem::MemoFor(const Ray& ray, float radius, float maxDistance, LayerMask mask,
+                                                TriggerInteraction triggers) const {
+    for (CastMemo& memo : castMemos_)
+        if (SameQuery(memo, ray, radius, maxDistance, mask, triggers)) return memo;
     CastMemo& memo = castMemos_[nextMemo_];
     nextMemo_ = (nextMemo_ + 1) % castMemos_.size();
     memo.valid = true;
     memo.ray = ray;
-    memo.radius = sweepRadius;
+    memo.radius = radius;
     memo.maxDistance = maxDistance;
     memo.mask = mask;
-    memo.capacity = hits.size();
     memo.triggers = triggers;
     memo.seen.clear();
-    for (const Collider* c : colliders_) memo.seen.push_back({c, c->ShapeStamp(), c->GetGameObject().GetLayer(), c->isTrigger});
-    memo.hits.assign(hits.begin(), hits.begin() + count);
-    return count;
+    return memo;
 }
 
-int PhysicsSystem::CastNow(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
-                           TriggerInteraction triggers) const {
+int PhysicsSystem::Cast(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
+                        TriggerInteraction triggers) const {
     if (hits.empty() || glm::length(ray.direction) <= 0.0f || maxDistance < 0.0f) return 0;
+    CastMemo& memo = MemoFor(ray, sweepRadius, maxDistance, mask, triggers);
+    if (memo.seen.size() != colliders_.size()) memo.seen.resize(colliders_.size());
     const Ray unit(ray.origin, ray.direction);
     const float radius = std::max(sweepRadius, 0.0f);
     std::size_t count = 0;
-    for (Collider* c : colliders_) {
-        if (!mask.Contains(c->GetGameObject().GetLayer())) continue;
-        if (c->isTrigger && triggers == TriggerInteraction::Ignore) continue;
-        ShapeHit shapeHit;
-        if (!c->WorldShape().Sweep(unit, radius, maxDistance, shapeHit)) continue;
+    for (std::size_t i = 0; i < colliders_.size(); ++i) {
+        Collider* c = colliders_[i];
+        CastMemo::Seen& seen = memo.seen[i];
+        if (!mask.Contains(c->GetGameObject().GetLayer()) || (c->isTrigger && triggers == TriggerInteraction::Ignore)) {
+            seen = {};
+            continue;
+        }
+        // Stamps are unique across colliders, so a new collider at an old place differs too.
+        const std::uint64_t stamp = c->ShapeStamp();
+        if (seen.collider != c || seen.shapeStamp != stamp) {
+            seen.collider = c;
+            seen.shapeStamp = stamp;
+            seen.hit = c->WorldShape().Sweep(unit, radius, maxDistance, seen.shapeHit);
+        }
+        if (!seen.hit) continue;
         // Keep the buffer sorted; a tie goes after the hits already there.
         std::size_t at = count;
-        while (at > 0 && hits[at - 1].distance > shapeHit.distance) --at;
+        while (at > 0 && hits[at - 1].distance > seen.shapeHit.distance) --at;
         if (at >= hits.size()) continue;
         if (count < hits.size()) ++count;
-        for (std::size_t i = count - 1; i > at; --i) hits[i] = hits[i - 1];
-        hits[at] = {c, shapeHit.distance, shapeHit.point, shapeHit.normal};
+        for (std::size_t k = count - 1; k > at; --k) hits[k] = hits[k - 1];
+        hits[at] = {c, seen.shapeHit.distance, seen.shapeHit.point, seen.shapeHit.normal};
     }
     return static_cast<int>(count);
 }
@@ -149,8 +144,18 @@ int PhysicsSystem::CastNow(const Ray& ray, float sweepRadius, float maxDistance,
 // ---------------------------------------------------------------------------------------------
 // Simulation
 
+// A sleeping body nobody moved stays as it is.
+bool PhysicsSystem::NeedsStep(const Rigidbody& body) {
+    if (body.isKinematic) return false;
+    if (!body.IsSleeping()) return true;
+    const Transform& transform = body.GetTransform();
+    return !(transform.Position() == body.motion_.sleepPosition && transform.Rotation() == body.motion_.sleepRotation);
+}
+
 void PhysicsSystem::FixedStep(float dt) {
     if (bodies_.empty() || dt <= 0.0f) return;
+    // The casings on the table sleep most of the time: then there is no world to gather.
+    if (std::none_of(bodies_.begin(), bodies_.end(), [](const Rigidbody* body) { return NeedsStep(*body); })) return;
     for (Rigidbody* body : bodies_) body->motion_.colliders.clear();
     obstacles_.clear();
     for (Collider* c : colliders_) {

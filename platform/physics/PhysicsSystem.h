@@ -69,28 +69,28 @@ private:
         float inverseMass = 1.0f;
     };
 
-    // The last casts and what they saw of the colliders, in order.
+    // The last casts and, per collider in order, what each found: asked again along the same
+    // ray (hover picking every frame), only the colliders that moved or changed are swept again.
     struct CastMemo {
         struct Seen {
-            const Collider* collider;
-            std::uint64_t shapeStamp;
-            int layer;
-            bool isTrigger;
+            const Collider* collider = nullptr;
+            std::uint64_t shapeStamp = 0;  // 0: not swept (left out by the layers or triggers)
+            bool hit = false;
+            ShapeHit shapeHit;
         };
         bool valid = false;
         Ray ray;
         float radius = 0.0f, maxDistance = 0.0f;
         LayerMask mask;
         TriggerInteraction triggers = TriggerInteraction::Ignore;
-        std::size_t capacity = 0;
         std::vector<Seen> seen;
-        std::vector<RaycastHit> hits;
     };
-    bool Answers(const CastMemo& memo, const Ray& ray, float radius, float maxDistance, LayerMask mask,
-                 std::size_t capacity, TriggerInteraction triggers) const;
-    int CastNow(const Ray& ray, float sweepRadius, float maxDistance, LayerMask mask, std::span<RaycastHit> hits,
-                TriggerInteraction triggers) const;
+    bool SameQuery(const CastMemo& memo, const Ray& ray, float radius, float maxDistance, LayerMask mask,
+                   TriggerInteraction triggers) const;
+    CastMemo& MemoFor(const Ray& ray, float radius, float maxDistance, LayerMask mask, TriggerInteraction triggers) const;
 
+    // Whether stepping the body can change anything.
+    static bool NeedsStep(const Rigidbody& body);
     void StepBody(Rigidbody& body, float dt);
     // These work on shapes_ and probes_, filled by StepBody for the body being stepped.
     MassProperties ComputeMassProperties(const Rigidbody& body);

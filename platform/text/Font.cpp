@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <unordered_map>
+#include <vector>
 
 #include "core/Format.h"
 #include "core/Log.h"
@@ -48,6 +50,41 @@ std::string HexCode(char32_t c) {
     std::string hex;
     for (int shift = c > 0xFFFF ? 20 : 12; shift >= 0; shift -= 4) hex += digits[(c >> shift) & 0xF];
     return "U+" + hex;
+}
+
+// A glyph's coverage as stb_truetype draws it, kept for the whole process: every engine (each
+// headless run makes one) has its own atlas, but the same face draws the same pixels.
+struct GlyphBitmap {
+    int x0 = 0, y0 = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> coverage;  // width * height, rows top to bottom
+};
+
+const GlyphBitmap& DrawnGlyph(const stbtt_fontinfo& info, int glyphIndex, int pixelSize, float scale) {
+    struct Key {
+        const unsigned char* face;
+        int glyph, size;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const {
+            return std::hash<const void*>()(k.face) ^ (static_cast<std::size_t>(k.glyph) << 9) ^ static_cast<std::size_t>(k.size);
+        }
+    };
+    static std::unordered_map<Key, GlyphBitmap, KeyHash> drawn;
+    // Font bytes are never freed (see ReadFontFile), so a face's address names it for good.
+    const Key key{info.data + info.fontstart, glyphIndex, pixelSize};
+    auto it = drawn.find(key);
+    if (it != drawn.end()) return it->second;
+    GlyphBitmap bitmap;
+    int x1 = 0, y1 = 0;
+    stbtt_GetGlyphBitmapBox(&info, glyphIndex, scale, scale, &bitmap.x0, &bitmap.y0, &x1, &y1);
+    bitmap.width = x1 - bitmap.x0;
+    bitmap.height = y1 - bitmap.y0;
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        bitmap.coverage.resize(static_cast<std::size_t>(bitmap.width) * static_cast<std::size_t>(bitmap.height));
+        stbtt_MakeGlyphBitmap(&info, bitmap.coverage.data(), bitmap.width, bitmap.height, bitmap.width, scale, scale, glyphIndex);
+    }
+    return drawn.emplace(key, std::move(bitmap)).first->second;
 }
 
 // The fallback box: a hollow rectangle, drawn once and scaled to every size.
@@ -137,9 +174,8 @@ Glyph Font::Rasterize(int glyphIndex, int pixelSize) {
     stbtt_GetGlyphHMetrics(info_.get(), glyphIndex, &advance, &bearing);
     Glyph glyph;
     glyph.advance = advance * unitScale_;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    stbtt_GetGlyphBitmapBox(info_.get(), glyphIndex, scale, scale, &x0, &y0, &x1, &y1);
-    const int w = x1 - x0, h = y1 - y0;
+    const GlyphBitmap& drawn = DrawnGlyph(*info_, glyphIndex, pixelSize, scale);
+    const int x0 = drawn.x0, y0 = drawn.y0, w = drawn.width, h = drawn.height;
     if (w <= 0 || h <= 0) return glyph;  // nothing to draw (a blank glyph)
     if (!atlas_.Reserve(w, h, glyph.atlasX, glyph.atlasY)) {
         if (!atlasFullWarned_) {
@@ -150,8 +186,9 @@ Glyph Font::Rasterize(int glyphIndex, int pixelSize) {
         box.advance = glyph.advance;
         return box;
     }
-    stbtt_MakeGlyphBitmap(info_.get(), atlas_.PixelAt(glyph.atlasX, glyph.atlasY), w, h, atlas_.Width(), scale, scale,
-                          glyphIndex);
+    for (int row = 0; row < h; ++row)
+        std::copy_n(drawn.coverage.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w), w,
+                    atlas_.PixelAt(glyph.atlasX, glyph.atlasY + row));
     const float perPixel = 1.0f / static_cast<float>(pixelSize);
     glyph.atlasWidth = w;
     glyph.atlasHeight = h;

@@ -29,6 +29,13 @@ float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 }  // namespace
 
 bool UiDrawItem::Contains(Vec2 point) const {
+    // Most graphics stand upright on screen: a point off their box is off them, which the edge
+    // test below would find too (its signs are exact for upright edges), only dearer.
+    const Vec2 *c = corners;
+    if (c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y &&
+        (point.x < std::min(c[0].x, c[2].x) || point.x > std::max(c[0].x, c[2].x) || point.y < std::min(c[0].y, c[1].y) ||
+         point.y > std::max(c[0].y, c[1].y)))
+        return false;
     if (Cross(corners[2] - corners[0], corners[3] - corners[1]) == 0.0f) return false;  // no area
     // Inside a convex quad: on the same side of all four edges.
     bool anyNegative = false, anyPositive = false;

@@ -236,6 +236,37 @@ TEST_F(LifecycleTest, QueriesFindComponentsInCreationOrder) {
     EXPECT_EQ(engine.FindObject("B"), b);
 }
 
+// The queries keep a list per type between calls; every change to the set of components (an
+// addition, a destruction, a copy, another engine) must show at the very next query.
+TEST_F(LifecycleTest, QueriesSeeEveryChangeToTheComponentsAtOnce) {
+    GameObject* a = CreateGameObject("A");
+    EXPECT_EQ(FindFirst<Probe>(), nullptr);  // remembered as none
+    Probe* pa = AddProbe(a, "a");
+    EXPECT_EQ(FindFirst<Probe>(), pa);
+    EXPECT_EQ(FindFirst<Other>(), nullptr);
+    Other* other = a->AddComponent<Other>();
+    EXPECT_EQ(FindFirst<Other>(), other);
+    EXPECT_EQ(FindFirst<Probe>(), pa);
+
+    GameObject* copy = Instantiate(*a);
+    Probe* copied = copy->GetComponent<Probe>();
+    EXPECT_EQ(FindAll<Probe>(), (std::vector<Probe*>{pa, copied}));
+    engine.DestroyImmediate(pa);
+    EXPECT_EQ(FindFirst<Probe>(), copied);
+    engine.DestroyImmediate(copy);
+    EXPECT_EQ(FindFirst<Probe>(), nullptr);
+    EXPECT_EQ(FindFirst<Other>(), other);
+    {
+        Engine nested;  // current while it lives: it sees only its own
+        EXPECT_EQ(FindFirst<Other>(), nullptr);
+        Other* inner = CreateGameObject("Inner")->AddComponent<Other>();
+        EXPECT_EQ(FindFirst<Other>(), inner);
+        EXPECT_EQ(engine.FindFirst<Other>(), other);
+        EXPECT_EQ(nested.FindFirst<Other>(), inner);
+    }
+    EXPECT_EQ(FindFirst<Other>(), other);
+}
+
 TEST_F(LifecycleTest, TemplatesAreInertAndCopiesGetFreshLifecycles) {
     GameObject* tmpl = CreateTemplate("Shell");
     Probe* tp = AddProbe(tmpl, "t");

@@ -169,3 +169,28 @@ TEST_F(ModelTest, AMissingNodeOfAGoodFileWarnsOnceWithTheStandIn) {
     EXPECT_NE(log.Messages(LogLevel::Warning)[0].find("Barrel"), std::string::npos);
     EXPECT_NE(standIn->GetComponent<MeshRenderer>(), nullptr);
 }
+
+// What was read of a file is kept for later loads (every run loads the same models): a file
+// written again, or gone, must be read again, in this engine and the next.
+TEST_F(ModelTest, AFileWrittenAgainOrRemovedIsReadAgain) {
+    const auto materialOf = [](Model& model) {
+        const auto* renderer = model.InstantiateNode("Part")->GetComponent<MeshRenderer>();
+        return renderer ? renderer->SharedMaterials()[0]->GetName() : std::string("none");
+    };
+    const std::string path = Write("rewritten.gltf", SmallScene());
+    EXPECT_EQ(materialOf(*Model::Load(path)), "Red");
+    EXPECT_EQ(materialOf(*Model::Load(path)), "Red");  // kept
+
+    std::string blue = SmallScene();
+    blue.replace(blue.find("\"Red\""), 5, "\"Deep blue\"");
+    Write("rewritten.gltf", blue);
+    EXPECT_EQ(materialOf(*Model::Load(path)), "Deep blue");
+    {
+        Engine next;
+        EXPECT_EQ(materialOf(*Model::Load(path)), "Deep blue");
+    }
+    std::filesystem::remove(path);
+    log.Clear();
+    EXPECT_FALSE(Model::Load(path)->IsLoaded());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}

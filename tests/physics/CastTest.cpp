@@ -217,3 +217,50 @@ TEST_F(CastTest, RepeatedCastsSeeEveryChangeOfTheColliders) {
         EXPECT_NEAR(nearest(), c.expected, 1e-4f);
     }
 }
+
+// A repeated cast sweeps again only the colliders that changed and keeps what the others found:
+// its answer must equal a cast that starts afresh, for the ray and the fatter cast asked in turn,
+// whichever colliders moved, went or came.
+TEST_F(CastTest, RepeatedCastsAnswerAsAFreshCastWhenSomeCollidersChange) {
+    BoxCollider* a = Box("A", {0.0f, 0.0f, 5.0f});
+    BoxCollider* b = Box("B", {0.0f, 0.0f, 8.0f});
+    BoxCollider* c = Box("C", {0.3f, 0.0f, 11.0f});
+    BoxCollider* d = nullptr;
+    float fresh = 100.0f;  // a new length every time: never a remembered cast
+    const auto cast = [&](float radius, float maxDistance) {
+        std::vector<std::pair<const Collider*, float>> found;
+        const int count = CastForward(Vec3(0.0f), radius, maxDistance);
+        for (int i = 0; i < count; ++i) found.emplace_back(hits[static_cast<std::size_t>(i)].collider, hits[static_cast<std::size_t>(i)].distance);
+        return found;
+    };
+    const auto expectAsFresh = [&] {
+        for (float radius : {0.0f, 0.25f}) {
+            SCOPED_TRACE(radius);
+            fresh += 0.5f;
+            const auto expected = cast(radius, fresh);
+            EXPECT_EQ(cast(radius, 100.0f), expected);
+        }
+    };
+    expectAsFresh();
+    expectAsFresh();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        std::size_t hitCount;
+    };
+    const Case cases[] = {
+        {"the middle one moved in front", [&] { b->GetTransform().SetPosition({0.0f, 0.0f, 3.0f}); }, 3},
+        {"the far one moved off the ray", [&] { c->GetTransform().SetPosition({0.0f, 9.0f, 11.0f}); }, 2},
+        {"the first one destroyed", [&] { engine.DestroyImmediate(&a->GetGameObject()); }, 1},
+        {"a new one at the same distance as another", [&] { d = Box("D", {0.0f, 0.0f, 3.0f}); }, 2},
+        {"the far one back", [&] { c->GetTransform().SetPosition({0.0f, 0.0f, 2.0f}); }, 3},
+        {"one disabled", [&] { b->SetEnabled(false); }, 2},
+        {"one grown", [&] { d->size = Vec3(4.0f); }, 2},
+    };
+    for (const Case& change : cases) {
+        SCOPED_TRACE(change.change);
+        change.apply();
+        expectAsFresh();
+        EXPECT_EQ(cast(0.0f, 100.0f).size(), change.hitCount);
+    }
+}

@@ -179,3 +179,30 @@ TEST_F(RigidbodyTest, ALandingIsOneImpactOnTheColliderStruck) {
     EXPECT_EQ(casing->ImpactCount(), 2);
     EXPECT_EQ(casing->LastImpact().collider.Get(), shelfTop);
 }
+
+// Steps where every body sleeps unmoved are skipped whole; one body awake, or one moved, brings
+// the whole world back for it, whatever the order of the bodies.
+TEST_F(RigidbodyTest, SleepingBodiesLeaveTheOthersFallingOntoTheTable) {
+    for (bool sleeperFirst : {true, false}) {
+        SCOPED_TRACE(sleeperFirst ? "the sleeper first" : "the sleeper last");
+        Rigidbody* early = ThrowCasing({0.5f, 0.8f, 0.0f}, Vec3(0.0f), Vec3(0.0f));
+        StepSeconds(2.0f);
+        ASSERT_TRUE(early->IsSleeping());
+        Rigidbody* late = ThrowCasing({-0.5f, 1.0f, 0.0f}, Vec3(0.0f), Vec3(0.0f));
+        if (!sleeperFirst) {
+            // The same again with the sleeper enabled after the falling one.
+            early->SetEnabled(false);
+            early->SetEnabled(true);
+        }
+        ASSERT_TRUE(early->IsSleeping());
+        StepSeconds(2.0f);
+        EXPECT_NEAR(Bottom(*late), TableTop, 0.003f);
+        EXPECT_TRUE(late->IsSleeping());
+        const Vec3 rest = late->GetTransform().Position();
+        late->GetTransform().SetPosition(rest + Vec3(0.0f, 0.2f, 0.0f));
+        StepSeconds(2.0f);
+        EXPECT_NEAR(Bottom(*late), TableTop, 0.003f) << "a moved sleeper falls back onto the table";
+        engine.DestroyImmediate(&early->GetGameObject());
+        engine.DestroyImmediate(&late->GetGameObject());
+    }
+}

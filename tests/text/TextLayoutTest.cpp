@@ -261,3 +261,36 @@ TEST_F(TextLayoutTest, GlyphsAreRasterizedOnceIntoTheAtlas) {
         for (int x = 0; x < g.atlasWidth; ++x) covered += *atlas.PixelAt(g.atlasX + x, g.atlasY + y) > 128;
     EXPECT_GT(covered, g.atlasWidth * g.atlasHeight / 10);
 }
+
+// Every engine has its own atlas, while glyph pixels are drawn once per process: a second font of
+// the same file must get the very pixels the first drew, wherever its atlas puts them, and a
+// different size must be drawn at that size.
+TEST_F(TextLayoutTest, AnotherFontOfTheSameFileGetsTheSamePixelsAtEachSize) {
+    const auto region = [](Font& f, const Glyph& g) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < g.atlasHeight; ++y)
+            for (int x = 0; x < g.atlasWidth; ++x) pixels.push_back(*f.Atlas().PixelAt(g.atlasX + x, g.atlasY + y));
+        return pixels;
+    };
+    const Glyph first = font.GetGlyph(U'现', 40.0f);
+    const std::vector<std::uint8_t> firstPixels = region(font, first);
+    const TextSystem& text = TextSystem::Get();
+    auto other = Font::Load(text.fontPath, text.fontFaceIndex);
+    ASSERT_TRUE(other->IsLoaded());
+    const Glyph& pushed = other->GetGlyph(U'场', 40.0f);  // takes the place the first atlas gave '现'
+    const Glyph again = other->GetGlyph(U'现', 40.0f);
+    EXPECT_TRUE(again.atlasX != first.atlasX || again.atlasY != first.atlasY);
+    EXPECT_EQ(again.atlasWidth, first.atlasWidth);
+    EXPECT_EQ(again.atlasHeight, first.atlasHeight);
+    EXPECT_FLOAT_EQ(again.left, first.left);
+    EXPECT_FLOAT_EQ(again.top, first.top);
+    EXPECT_EQ(region(*other, again), firstPixels);
+    EXPECT_NE(region(*other, pushed), firstPixels);
+
+    const Glyph small = other->GetGlyph(U'现', 20.0f);
+    EXPECT_LT(small.atlasWidth, first.atlasWidth);
+    EXPECT_LT(small.atlasHeight, first.atlasHeight);
+    int covered = 0;
+    for (std::uint8_t p : region(*other, small)) covered += p > 128;
+    EXPECT_GT(covered, small.atlasWidth * small.atlasHeight / 10);
+}

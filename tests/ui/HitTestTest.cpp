@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "EngineTest.h"
@@ -156,4 +158,36 @@ TEST_F(HitTestTest, EmptyRectanglesAreNeverHit) {
     panelImage->GetRect()->SetSizeDelta(Vec2(0.0f));
     EXPECT_EQ(NamesAt(onCaption), (Names{"Background"}));
     EXPECT_EQ(NamesAt(Vec2(960.0f, 540.0f)), (Names{"Background"}));
+}
+
+// A drawn rectangle contains its inside and its edges, upright (either way round, as a mirrored
+// parent leaves it), turned, or squashed to nothing; an upright one answers from its box first.
+TEST(UiDrawItemTest, ContainsTheInsideAndEdgesHoweverTheRectangleLies) {
+    const auto item = [](Vec2 a, Vec2 b, Vec2 c, Vec2 d) {
+        UiDrawItem drawn;
+        const Vec2 corners[4] = {a, b, c, d};
+        std::copy(corners, corners + 4, drawn.corners);
+        return drawn;
+    };
+    const float s = std::sqrt(0.5f);
+    const UiDrawItem upright = item({10, 20}, {10, 60}, {110, 60}, {110, 20});
+    const UiDrawItem mirrored = item({110, 60}, {110, 20}, {10, 20}, {10, 60});
+    const UiDrawItem turned = item({0, -10 * s}, {-10 * s, 0}, {0, 10 * s}, {10 * s, 0});  // a diamond
+    const UiDrawItem flat = item({10, 20}, {10, 20}, {110, 20}, {110, 20});
+    struct Case {
+        const char* label;
+        const UiDrawItem& drawn;
+        Vec2 point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"upright middle", upright, {60, 40}, true},     {"upright left edge", upright, {10, 40}, true},
+        {"upright corner", upright, {110, 60}, true},     {"upright left of it", upright, {9.99f, 40}, false},
+        {"upright right of it", upright, {110.01f, 40}, false}, {"upright below", upright, {60, 19.99f}, false},
+        {"upright above", upright, {60, 60.01f}, false},  {"mirrored middle", mirrored, {60, 40}, true},
+        {"mirrored edge", mirrored, {110, 25}, true},      {"mirrored outside", mirrored, {111, 40}, false},
+        {"turned middle", turned, {0, 0}, true},           {"turned within its box, off it", turned, {6, 6}, false},
+        {"turned near a point", turned, {7, 0}, true},     {"flat", flat, {60, 20}, false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.drawn.Contains(c.point), c.inside) << c.label;
 }

@@ -1,6 +1,7 @@
 #include "data/ScreenPictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,8 @@ public:
         return *this;
     }
 
-    eng::Sprite* Make(const std::string& name) const {
+    // Straight-alpha RGBA bytes, rows top to bottom.
+    std::vector<std::uint8_t> Pixels() const {
         std::vector<std::uint8_t> rgba(pixels_.size() * 4);
         for (std::size_t i = 0; i < pixels_.size(); ++i) {
             const Vec4 p = pixels_[i];
@@ -40,7 +42,7 @@ public:
             for (int c = 0; c < 4; ++c)
                 rgba[i * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::lround(std::clamp(straight[c], 0.0f, 1.0f) * 255.0f));
         }
-        return eng::Engine::Current().Adopt(eng::Sprite::Create(name, PictureSize, PictureSize, std::move(rgba)));
+        return rgba;
     }
 
 private:
@@ -65,6 +67,21 @@ private:
 
     std::vector<Vec4> pixels_;
 };
+
+using Pixels = std::vector<std::uint8_t>;
+
+// A new sprite of pixels painted once per process: every scene load asks for the same pictures,
+// and painting them is far dearer than copying them.
+eng::Sprite* Make(const std::string& name, const Pixels& pixels) {
+    return eng::Engine::Current().Adopt(eng::Sprite::Create(name, PictureSize, PictureSize, pixels));
+}
+
+// The picture `Paint` draws, painted on the first call only.
+template <Pixels (*Paint)()>
+eng::Sprite* Kept(const char* name) {
+    static const Pixels pixels = Paint();
+    return Make(name, pixels);
+}
 
 // --- shapes ---
 
@@ -120,12 +137,15 @@ Shape Minus(Shape a, Shape b) {
 }
 Shape Grown(const Shape& shape, float by) {
     // Inside when any of eight neighbours at `by` is inside: a cheap outline source.
+    std::array<Vec2, 8> offsets;
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.0f * static_cast<float>(k));
+        offsets[static_cast<std::size_t>(k)] = by * Vec2(std::cos(a), std::sin(a));
+    }
     return [=](Vec2 p) {
         if (shape(p)) return true;
-        for (int k = 0; k < 8; ++k) {
-            const float a = glm::radians(45.0f * static_cast<float>(k));
-            if (shape(p + by * Vec2(std::cos(a), std::sin(a)))) return true;
-        }
+        for (const Vec2 offset : offsets)
+            if (shape(p + offset)) return true;
         return false;
     };
 }
@@ -159,79 +179,73 @@ Shape Zigzag() {
     return Polygon({{0.1f, 0.66f}, {-0.2f, 0.1f}, {0.02f, 0.1f}, {-0.1f, -0.42f}, {0.22f, 0.2f}, {0.0f, 0.2f}, {0.16f, 0.66f}});
 }
 
-}  // namespace
+Pixels PaintUnknownShell() { return ShellBase({0.3f, 0.3f, 0.32f, 1.0f}).Fill(QuestionMark(), White).Pixels(); }
 
-namespace ScreenPictures {
-
-eng::Sprite* UnknownShell() {
-    return ShellBase({0.3f, 0.3f, 0.32f, 1.0f}).Fill(QuestionMark(), White).Make("ShellUnknown");
-}
-
-eng::Sprite* Shell(ShotGunShellKind kind) {
+Pixels PaintShell(ShotGunShellKind kind) {
     switch (kind) {
         case ShotGunShellKind::Live:
-            return ShellBase({0.8f, 0.12f, 0.1f, 1.0f}).Make("ShellLive");
+            return ShellBase({0.8f, 0.12f, 0.1f, 1.0f}).Pixels();
         case ShotGunShellKind::Blank: {
             // Hollow: only a rim of pale grey-blue around an empty middle.
             Painter painter;
             painter.Fill(ShellOutline, Ink).Fill(Head, Brass).Fill(Hull, {0.72f, 0.8f, 0.9f, 1.0f});
             painter.Fill(RoundedBox({0.0f, 0.14f}, {0.2f, 0.5f}, 0.1f), Ink);
-            return painter.Make("ShellBlank");
+            return painter.Pixels();
         }
         case ShotGunShellKind::EmpoweredLive:
             return ShellBase({0.98f, 0.74f, 0.14f, 1.0f})
                 .Fill(RoundedBox({0.0f, 0.34f}, {0.36f, 0.09f}, 0.0f), Ink)
                 .Fill(RoundedBox({0.0f, 0.02f}, {0.36f, 0.09f}, 0.0f), Ink)
-                .Make("ShellEmpoweredLive");
+                .Pixels();
         case ShotGunShellKind::Healing:
-            return ShellBase({0.2f, 0.66f, 0.3f, 1.0f}).Fill(Cross(), White).Make("ShellHealing");
+            return ShellBase({0.2f, 0.66f, 0.3f, 1.0f}).Fill(Cross(), White).Pixels();
         case ShotGunShellKind::Electric:
-            return ShellBase({0.56f, 0.3f, 0.86f, 1.0f}).Fill(Zigzag(), White).Make("ShellElectric");
+            return ShellBase({0.56f, 0.3f, 0.86f, 1.0f}).Fill(Zigzag(), White).Pixels();
     }
-    return UnknownShell();
+    return PaintUnknownShell();
 }
 
 // A downward arrow over the next shell.
-eng::Sprite* NextShellTag() {
+Pixels PaintNextShellTag() {
     const Shape arrow = Polygon({{-0.7f, 0.2f}, {0.7f, 0.2f}, {0.0f, -0.6f}});
     const Shape bar = RoundedBox({0.0f, 0.5f}, {0.24f, 0.28f}, 0.06f);
     const Shape tag = Union(arrow, bar);
     Painter painter;
     painter.Fill(Grown(tag, 0.09f), Ink).Fill(tag, {1.0f, 0.62f, 0.12f, 1.0f});
-    return painter.Make("ShellTag");
+    return painter.Pixels();
 }
 
 // Cross hairs: the enemy aims at the player.
-eng::Sprite* ShootPlayerIntent() {
+Pixels PaintShootPlayerIntent() {
     const Shape sight = Union(Ring({0.0f, 0.0f}, 0.62f, 0.46f),
                               Union(Union(Segment({-0.9f, 0.0f}, {-0.26f, 0.0f}, 0.08f), Segment({0.26f, 0.0f}, {0.9f, 0.0f}, 0.08f)),
                                     Union(Segment({0.0f, -0.9f}, {0.0f, -0.26f}, 0.08f), Segment({0.0f, 0.26f}, {0.0f, 0.9f}, 0.08f))));
     const Shape mark = Union(sight, Disc({0.0f, 0.0f}, 0.14f));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), {0.12f, 0.05f, 0.04f, 0.85f}).Fill(mark, {1.0f, 0.3f, 0.18f, 1.0f});
-    return painter.Make("IntentShootPlayer");
+    return painter.Pixels();
 }
 
 // An arrow turning back on itself: the enemy aims at itself.
-eng::Sprite* ShootSelfIntent() {
+Pixels PaintShootSelfIntent() {
     const Shape loop = Arc({0.0f, 0.0f}, 0.6f, 0.42f, -40.0f, 220.0f);
     const Shape head = Polygon({{0.22f, -0.22f}, {0.86f, -0.26f}, {0.62f, -0.82f}});
     const Shape mark = Union(Union(loop, head), Disc({0.0f, 0.0f}, 0.16f));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), {0.04f, 0.07f, 0.12f, 0.85f}).Fill(mark, {0.5f, 0.78f, 1.0f, 1.0f});
-    return painter.Make("IntentShootSelf");
+    return painter.Pixels();
 }
 
 // A faint open ring: a slot without an intent.
-eng::Sprite* EmptyIntent() {
+Pixels PaintEmptyIntent() {
     Painter painter;
     painter.Fill(Minus(Ring({0.0f, 0.0f}, 0.6f, 0.5f), [](Vec2 p) { return std::fmod(std::atan2(p.y, p.x) + 7.0f, 0.7854f) < 0.3f; }),
                  {0.8f, 0.8f, 0.8f, 0.6f});
-    return painter.Make("IntentEmpty");
+    return painter.Pixels();
 }
 
 // A five-pointed star on a dark disc: the reward button's face.
-eng::Sprite* RewardMark() {
+Pixels PaintRewardMark() {
     std::vector<Vec2> star;
     for (int k = 0; k < 10; ++k) {
         const float a = glm::radians(90.0f + 36.0f * static_cast<float>(k));
@@ -241,7 +255,37 @@ eng::Sprite* RewardMark() {
     const Shape shape = Polygon(std::move(star));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), Ink).Fill(shape, {1.0f, 0.8f, 0.22f, 1.0f});
-    return painter.Make("RewardMark");
+    return painter.Pixels();
 }
+
+}  // namespace
+
+namespace ScreenPictures {
+
+eng::Sprite* UnknownShell() { return Kept<PaintUnknownShell>("ShellUnknown"); }
+
+eng::Sprite* Shell(ShotGunShellKind kind) {
+    static const Pixels live = PaintShell(ShotGunShellKind::Live), blank = PaintShell(ShotGunShellKind::Blank),
+                        empowered = PaintShell(ShotGunShellKind::EmpoweredLive), healing = PaintShell(ShotGunShellKind::Healing),
+                        electric = PaintShell(ShotGunShellKind::Electric);
+    switch (kind) {
+        case ShotGunShellKind::Live: return Make("ShellLive", live);
+        case ShotGunShellKind::Blank: return Make("ShellBlank", blank);
+        case ShotGunShellKind::EmpoweredLive: return Make("ShellEmpoweredLive", empowered);
+        case ShotGunShellKind::Healing: return Make("ShellHealing", healing);
+        case ShotGunShellKind::Electric: return Make("ShellElectric", electric);
+    }
+    return UnknownShell();
+}
+
+eng::Sprite* NextShellTag() { return Kept<PaintNextShellTag>("ShellTag"); }
+
+eng::Sprite* ShootPlayerIntent() { return Kept<PaintShootPlayerIntent>("IntentShootPlayer"); }
+
+eng::Sprite* ShootSelfIntent() { return Kept<PaintShootSelfIntent>("IntentShootSelf"); }
+
+eng::Sprite* EmptyIntent() { return Kept<PaintEmptyIntent>("IntentEmpty"); }
+
+eng::Sprite* RewardMark() { return Kept<PaintRewardMark>("RewardMark"); }
 
 }  // namespace ScreenPictures
