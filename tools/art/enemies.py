@@ -2,7 +2,9 @@
 # "Enemy_<Name>" holding "Enemy_<Name>_Body" (torso and arms, its origin where the animation moves
 # the body: 0.45 above the root) with "Enemy_<Name>_Head" (0.6 above the body), and table props
 # beside the hands in "Enemy_<Name>_Props". The root sits 0.32 above the floor: the hips on the
-# chair at 0.15, the table top at 0.44, its near edge at z 0.4, the face about 1.05 up.
+# chair at 0.15, the table top at 0.44, its near edge at z 0.4, the face about 1.05 up. Each enemy
+# also has its animations "Enemy_<Name>_Idle", "_Hit" and "_Die" (see the motions below), which
+# the game plays on its body and head.
 import math
 import os
 import sys
