@@ -1,6 +1,7 @@
 #include "TableSceneArt.h"
 
 #include "data/GameContent.h"
+#include "enemy/EnemyModelMotions.h"
 #include "interaction/InspectableItemHoverInteractor.h"
 #include "items/Talisman.h"
 #include "items/UsableItem.h"
@@ -185,10 +186,12 @@ void DressEnemies(const std::vector<eng::GameObject*>& enemies) {
         // The animation moves these two by name; the model only changes how they look.
         if (eng::GameObject* body = enemy->FindChild(GameContent::EnemyBodyName)) model->DressObject(name + "_Body", *body, false);
         if (eng::GameObject* head = enemy->FindChild(GameContent::EnemyHeadName)) model->DressObject(name + "_Head", *head, false);
-        const int props = model->FindNode(name + "_Props");
-        if (props < 0) continue;
-        eng::GameObject* placed = model->InstantiateNode(name + "_Props", &enemy->GetTransform());
-        placed->GetTransform().SetLocalPosition(model->Nodes()[static_cast<std::size_t>(props)].position);
+        if (const int props = model->FindNode(name + "_Props"); props >= 0) {
+            eng::GameObject* placed = model->InstantiateNode(name + "_Props", &enemy->GetTransform());
+            placed->GetTransform().SetLocalPosition(model->Nodes()[static_cast<std::size_t>(props)].position);
+        }
+        // Its Idle, Hit and Die as the model moves them (the props' own parts by their names).
+        EnemyModelMotions::Apply(*enemy, *model, {{name + "_Body", GameContent::EnemyBodyName}, {name + "_Head", GameContent::EnemyHeadName}});
     }
 }
 

@@ -40,7 +40,8 @@ eng::GameObject* MakeMuzzleEffect(const std::string& name, eng::Transform& muzzl
 void CreateShellTemplates();
 // One spent casing template per shell kind, in kind order.
 std::vector<eng::GameObject*> CreateCasingTemplates();
-// Gives each enemy template ("Enemy_<Name>") its own body, head and table props.
+// Gives each enemy template ("Enemy_<Name>") its own body, head and table props, and its Idle, Hit
+// and Die motions from the model (the built-in ones where the model has none).
 void DressEnemies(const std::vector<eng::GameObject*>& enemies);
 
 // Gives a scene prop the look of a node of Props.glb ("ShopRefreshButton", "Telephone", ...).

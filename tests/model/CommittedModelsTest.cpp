@@ -5,6 +5,7 @@
 
 #include "EngineTest.h"
 #include "TableSceneArt.h"
+#include "anim/AnimationClip.h"
 #include "core/GameObject.h"
 #include "model/Model.h"
 #include "render/MeshRenderer.h"
@@ -18,7 +19,16 @@ struct Expected {
     std::vector<const char*> drawn;  // nodes with a mesh
     std::vector<const char*> points;  // empty nodes the scene places things at
     int textures;                     // pictures the file refers to, at least
+    std::vector<std::string> clips = {};  // animations the game plays
 };
+
+// The enemies' Idle, Hit and Die, one set per enemy.
+std::vector<std::string> EnemyClips() {
+    std::vector<std::string> clips;
+    for (const char* enemy : {"Enemy_Gatekeeper", "Enemy_Magician", "Enemy_Merchant", "Enemy_DemonPriest", "Enemy_TwoFaced"})
+        for (const char* state : {"_Idle", "_Hit", "_Die"}) clips.push_back(std::string(enemy) + state);
+    return clips;
+}
 
 const std::vector<Expected>& Models() {
     static const std::vector<Expected> models{
@@ -53,14 +63,40 @@ const std::vector<Expected>& Models() {
         {"Enemies.glb",
          {"Enemy_Gatekeeper_Body", "Enemy_Gatekeeper_Head", "Enemy_Magician_Body", "Enemy_Magician_Head", "Enemy_Merchant_Body",
           "Enemy_Merchant_Head", "Enemy_Merchant_Props", "Enemy_DemonPriest_Body", "Enemy_DemonPriest_Head",
-          "Enemy_DemonPriest_Props", "Enemy_TwoFaced_Body", "Enemy_TwoFaced_Head"},
+          "Enemy_DemonPriest_Props", "Enemy_DemonPriest_Flame", "Enemy_TwoFaced_Body", "Enemy_TwoFaced_Head"},
          {"Enemy_Gatekeeper", "Enemy_Magician", "Enemy_Merchant", "Enemy_DemonPriest", "Enemy_TwoFaced"},
-         0},
+         0,
+         EnemyClips()},
     };
     return models;
 }
 
-class CommittedModelsTest : public EngineTest {};
+class CommittedModelsTest : public EngineTest {
+protected:
+    // A clip the game plays as a state: it moves nodes of its own file, every track over the whole
+    // clip (so it replaces the pose of the state before), and a loop ends where it starts.
+    static void ExpectPlayableClip(const Model& model, const std::string& name) {
+        SCOPED_TRACE(name);
+        const AnimationClip* clip = model.FindClip(name);
+        ASSERT_NE(clip, nullptr);
+        EXPECT_GT(clip->Length(), 0.2f);
+        EXPECT_GE(clip->Tracks().size(), 4u) << "the body and the head, each moved and turned";
+        const bool loop = name.ends_with("_Idle");
+        for (const AnimationTrack& track : clip->Tracks()) {
+            SCOPED_TRACE(track.path);
+            EXPECT_GE(model.FindNode(track.path), 0);
+            ASSERT_GE(track.keys.size(), 2u);
+            EXPECT_NEAR(track.keys.front().time, 0.0f, 1e-4f);
+            EXPECT_NEAR(track.keys.back().time, clip->Length(), 1e-4f);
+            if (!loop) continue;
+            const Vec4 start = track.keys.front().value, end = track.keys.back().value;
+            if (track.property == AnimatedProperty::LocalRotation)
+                EXPECT_LT(QuatAngle(ToRotation(start), ToRotation(end)), 0.05f);
+            else
+                EXPECT_LT(glm::length(Vec3(end - start)), 1e-4f);
+        }
+    }
+};
 
 }  // namespace
 
@@ -93,6 +129,7 @@ TEST_F(CommittedModelsTest, EveryModelLoadsWithTheNodesTheSceneUses) {
             ++textures;
         }
         EXPECT_GE(textures, expected.textures);
+        for (const std::string& name : expected.clips) ExpectPlayableClip(*model, name);
     }
 }
 

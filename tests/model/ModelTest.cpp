@@ -6,6 +6,8 @@
 
 #include "EngineTest.h"
 #include "ExpectVec.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "model/Model.h"
@@ -121,6 +123,22 @@ TEST_F(ModelTest, NodeAnimationsBecomeClipsOnTheNodeNames) {
     EXPECT_EQ(track.path, "Part");
     EXPECT_EQ(track.property, AnimatedProperty::LocalPosition);
     ExpectVecNear(Vec3(track.Evaluate(0.5f)), Vec3(-1.0f, 0.0f, 0.0f));
+}
+
+// A clip's tracks name the nodes it moves, which is how an animator on an instance finds them.
+TEST_F(ModelTest, AClipPlaysOnAnInstanceThroughAnAnimator) {
+    Model* model = Model::Load(Write("play.gltf", SmallScene()));
+    GameObject* root = model->Instantiate("Small");
+    AnimatorController* controller = AnimatorController::Create("Small");
+    controller->AddState(0, "Slide", model->FindClip("Slide"));
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetController(controller);
+    animator->Play("Slide");
+    animator->Evaluate(0.75f);
+    GameObject* part = root->FindChild("Part");
+    ASSERT_NE(part, nullptr);
+    ExpectVecNear(part->GetTransform().LocalPosition(), Vec3(-1.5f, 0.0f, 0.0f));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0);
 }
 
 TEST_F(ModelTest, ANodeAloneBecomesTheRoot) {

@@ -394,12 +394,60 @@ def empty(name, parent=None, origin=(0, 0, 0)):
     return _place(bpy.data.objects.new(name, None), parent, origin)
 
 
+# --- animation ------------------------------------------------------------------------------
+
+FPS = 25  # every clip length is a whole number of frames at this rate
+
+
+def animate(obj, clip, poses):
+    """Keys `obj` once per frame from `poses` (one (position, rotation, scale) per frame at FPS, in
+    the game's axes and its parent's space; rotation a 3x3 matrix; None leaves that one) in an
+    action on the NLA track `clip`, which the exporter turns into the glTF animation of that name.
+    The object is left at rest, so the file's nodes keep the pose they were built in."""
+    # Quaternion keys only count in quaternion mode, so the object stays in it.
+    if obj.rotation_mode != "QUATERNION":
+        obj.rotation_quaternion = obj.rotation_euler.to_quaternion()
+        obj.rotation_mode = "QUATERNION"
+    rest = (obj.location.copy(), obj.rotation_quaternion.copy(), obj.scale.copy())
+    to_blender = GAME_TO_BLENDER.to_3x3()
+    action = bpy.data.actions.new(obj.name + "_" + clip)
+    if obj.animation_data is None:
+        obj.animation_data_create()
+    obj.animation_data.action = action
+    previous = None
+    for frame, (position, turn, scale) in enumerate(poses):
+        if position is not None:
+            obj.location = to_blender @ Vector(position)
+            obj.keyframe_insert("location", frame=frame)
+        if turn is not None:
+            q = (to_blender @ turn @ to_blender.inverted()).to_quaternion()
+            if previous is not None:
+                q.make_compatible(previous)  # no flip to the far side between keys
+            previous = q
+            obj.rotation_quaternion = q
+            obj.keyframe_insert("rotation_quaternion", frame=frame)
+        if scale is not None:
+            obj.scale = (scale[0], scale[2], scale[1])  # game y is Blender z
+            obj.keyframe_insert("scale", frame=frame)
+    for curve in action.fcurves:
+        for key in curve.keyframe_points:
+            key.interpolation = "LINEAR"
+    obj.animation_data.action = None
+    track = obj.animation_data.nla_tracks.new()
+    track.name = clip
+    track.strips.new(clip, 0, action)
+    track.mute = True  # the rest pose stays what the file's nodes hold
+    obj.location, obj.rotation_quaternion, obj.scale = rest
+
+
 def export(name, animations=False, texcoords=True):
     os.makedirs(MODELS, exist_ok=True)
     path = os.path.join(MODELS, name + ".glb")
+    bpy.context.scene.render.fps = FPS
     bpy.ops.export_scene.gltf(filepath=path, export_format="GLB", export_image_format="AUTO",
                               export_keep_originals=True, export_texcoords=texcoords, export_normals=True,
                               export_colors=True, export_materials="EXPORT", export_animations=animations,
+                              export_frame_range=False, export_force_sampling=True, export_nla_strips=True,
                               export_cameras=False, export_lights=False, export_yup=True, export_apply=True)
     _point_images_at_texture_files(path)
     print("wrote", path, os.path.getsize(path), "bytes")

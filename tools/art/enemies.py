@@ -2,19 +2,24 @@
 # "Enemy_<Name>" holding "Enemy_<Name>_Body" (torso and arms, its origin where the animation moves
 # the body: 0.45 above the root) with "Enemy_<Name>_Head" (0.6 above the body), and table props
 # beside the hands in "Enemy_<Name>_Props". The root sits 0.32 above the floor: the hips on the
-# chair at 0.15, the table top at 0.44, its near edge at z 0.4, the face about 1.05 up.
+# chair at 0.15, the table top at 0.44, its near edge at z 0.4, the face about 1.05 up. Each enemy
+# also has its animations "Enemy_<Name>_Idle", "_Hit" and "_Die" (see the motions below), which
+# the game plays on its body and head.
 import math
 import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import artkit as k
+from mathutils import Vector
 
 BODY = (0, 0.45, 0)
 HEAD = (0, 1.05, 0)
 SKIN = (0.78, 0.62, 0.52)
 DARK = (0.06, 0.05, 0.05)
 GOLD = (0.95, 0.75, 0.3)
+PROPS = (0, 0.44, 0.45)
+WICK = (-0.3, 0.585, 0.45)  # the priest's candle flame grows from here
 
 k.reset()
 cloth = k.material("Enemy Cloth", (1.0, 1.0, 1.0), roughness=0.85)
@@ -68,9 +73,9 @@ def mouth(p, colour, curve):
 def finish(name, body, head, props=None):
     root = k.empty("Enemy_" + name)
     b = body.finish(root, origin=BODY)
-    head.finish(b, origin=HEAD)
-    if props is not None:
-        props.finish(root, origin=(0, 0.44, 0.45))
+    h = head.finish(b, origin=HEAD)
+    p = props.finish(root, origin=PROPS) if props is not None else None
+    return b, h, p
 
 
 def parts(name):
@@ -99,7 +104,7 @@ head.box((0.09, 0.02, 0.02), (0, 1.018, 0.105), bevel=0.006)  # moustache
 head.paint((0.3, 0.31, 0.18))
 head.cylinder(0.13, 0.05, (0, 1.15, -0.005), segments=16, radius2=0.125, bevel=0.01)  # cap
 head.box((0.2, 0.012, 0.08), (0, 1.128, 0.12), (-8, 0, 0), bevel=0.005)  # peak
-finish("Gatekeeper", body, head)
+gatekeeper = finish("Gatekeeper", body, head)
 
 # 2. The magician: thin, a cape with a high collar, a top hat, white gloves.
 body, head = parts("Magician")
@@ -122,7 +127,7 @@ head.cylinder(0.15, 0.012, (0, 1.17, 0), segments=18, bevel=0.004)  # brim
 head.cylinder(0.09, 0.2, (0, 1.28, 0), segments=16, radius2=0.095, bevel=0.006)
 head.paint((0.7, 0.08, 0.12))
 head.cylinder(0.0915, 0.03, (0, 1.195, 0), segments=16)  # band
-finish("Magician", body, head)
+magician = finish("Magician", body, head)
 
 # 3. The merchant: round, a fur collar and rings, coins by his hands.
 body, head = parts("Merchant")
@@ -147,7 +152,7 @@ props = k.Part("Enemy_Merchant_Props").use(cloth).paint(GOLD)
 for x, z, n in ((-0.05, 0.44, 4), (0.06, 0.47, 2), (0.0, 0.52, 3)):
     for i in range(n):
         props.cylinder(0.018, 0.005, (x, 0.445 + 0.0055 * i, z), segments=12)
-finish("Merchant", body, head, props)
+merchant = finish("Merchant", body, head, props)
 
 # 4. The demon priest: a hooded red robe, horns through the hood, a candle beside him.
 body, head = parts("DemonPriest")
@@ -174,9 +179,10 @@ props = k.Part("Enemy_DemonPriest_Props").use(cloth).paint((0.9, 0.86, 0.72))
 props.cylinder(0.02, 0.14, (-0.3, 0.51, 0.45), segments=12)  # candle
 props.paint((0.6, 0.5, 0.3))
 props.cylinder(0.045, 0.012, (-0.3, 0.446, 0.45), segments=14, bevel=0.003)  # dish
-props.use(glow).paint((1.0, 1.0, 1.0))
-props.sphere(0.013, (-0.3, 0.6, 0.45), scale=(1.0, 1.8, 1.0), segments=8, rings=5)  # flame
-finish("DemonPriest", body, head, props)
+flame = k.Part("Enemy_DemonPriest_Flame").use(glow).paint((1.0, 1.0, 1.0))
+flame.sphere(0.013, (-0.3, 0.6, 0.45), scale=(1.0, 1.8, 1.0), segments=8, rings=5)
+priest = finish("DemonPriest", body, head, props)
+priest_flame = flame.finish(priest[2], origin=WICK)  # its own node: it flickers, gutters and dies
 
 # 5. The two-faced: a black and white suit, a mask split down the middle, two expressions.
 body, head = parts("TwoFaced")
@@ -198,6 +204,195 @@ for side, colour, ink in ((-1, (0.95, 0.95, 0.93), DARK), (1, (0.05, 0.05, 0.06)
     for x in (0.018, 0.04, 0.06):  # half a mouth: a smile on the white, a frown on the black
         y = 0.995 + curve * (x - 0.018) * 0.6
         head.box((0.022, 0.008, 0.012), (side * x, y, 0.116), (0, 0, side * curve * 22))
-finish("TwoFaced", body, head)
+two_faced = finish("TwoFaced", body, head)
 
-k.export("Enemies", texcoords=False)
+
+# --- motions ----------------------------------------------------------------------------------
+# Each enemy gets "Enemy_<Name>_Idle" (a seamless loop that starts and ends at rest), "_Hit" (a
+# flinch back to rest) and "_Die" (a slump held on its last frame), keyed on every frame. A pose is
+# the body's turn about the hips and shift, and the head's turn about the top of the neck, in the
+# enemy's own axes (x right, y up, z towards the player; +x pitch leans towards the player).
+HIPS = Vector((0, 0.2, -0.02))
+NECK = Vector((0, -0.11, -0.02))  # below the head's origin, which is the middle of the face
+HEAD_IN_BODY = Vector(HEAD) - Vector(BODY)
+HAND_Y, HAND_Z = 0.465, 0.51
+
+
+def turn(euler):
+    return k.rotation(euler).to_3x3()
+
+
+def ease(a):
+    return 0.5 - 0.5 * math.cos(math.pi * min(max(a, 0.0), 1.0))
+
+
+def keyed(*keys):
+    """A pose through timed keys, eased between them and held after the last; a key names only
+    what it moves, the rest being at rest there."""
+    fields = {"body": (0, 0, 0), "shift": (0, 0, 0), "head": (0, 0, 0), "flame": (1, 1, 1)}
+
+    def value(key, name):
+        return key[1].get(name, fields[name])
+
+    def pose(t):
+        out = {}
+        for name in fields:
+            if t >= keys[-1][0]:
+                out[name] = value(keys[-1], name)
+                continue
+            i = max(j for j in range(len(keys)) if keys[j][0] <= t)
+            (t0, _), (t1, _) = keys[i], keys[i + 1]
+            a = ease((t - t0) / (t1 - t0))
+            v0, v1 = value(keys[i], name), value(keys[i + 1], name)
+            out[name] = tuple(x0 + (x1 - x0) * a for x0, x1 in zip(v0, v1))
+        return out
+    return pose
+
+
+def wave(t, length, cycles=1, phase=0.0):
+    """sin over a loop of `length`: whole cycles, so the loop meets itself."""
+    return math.sin(2 * math.pi * cycles * t / length + phase)
+
+
+def breath(t, length, cycles=1):
+    """0 at the loop's start, 1 at the top of each breath."""
+    return 0.5 - 0.5 * math.cos(2 * math.pi * cycles * t / length)
+
+
+def body_placement(pose, hand_x):
+    """The body's position in the root and its turn; a lean towards the player would push the
+    hands into the table, so the body rises until they rest on it."""
+    r = turn(pose["body"])
+    position = HIPS + r @ (Vector(BODY) - HIPS) + Vector(pose["shift"])
+    low = min((position + r @ (Vector((side * hand_x, HAND_Y, HAND_Z)) - Vector(BODY))).y for side in (-1, 1))
+    if low < HAND_Y - 0.005:
+        position.y += HAND_Y - 0.005 - low
+    return position, r
+
+
+def head_placement(pose):
+    r = turn(pose["head"])
+    return HEAD_IN_BODY + NECK - r @ NECK, r
+
+
+def author(name, parts, hand_x, clips, flame=None):
+    body, head, _ = parts
+    for clip, (length, pose) in clips.items():
+        frames = [pose(f / k.FPS) for f in range(round(length * k.FPS) + 1)]
+        placed = [body_placement(p, hand_x) for p in frames]
+        turned = [head_placement(p) for p in frames]
+        full = "Enemy_%s_%s" % (name, clip)
+        k.animate(body, full, [(pos, r, None) for pos, r in placed])
+        k.animate(head, full, [(pos, r, None) for pos, r in turned])
+        if flame is not None:
+            k.animate(flame, full, [(None, None, p["flame"]) for p in frames])
+        report(full, placed, turned, hand_x)
+
+
+def report(clip, placed, turned, hand_x):
+    """The extremes of a clip, for checking it against the table and the chair."""
+    hands, heads, leans = [], [], []
+    for (bp, br), (hp, hr) in zip(placed, turned):
+        hands.append(min((bp + br @ (Vector((s * hand_x, HAND_Y, HAND_Z)) - Vector(BODY))).y for s in (-1, 1)))
+        face = bp + br @ hp
+        heads.append(face)
+        leans.append(math.degrees((br @ hr @ Vector((0, 0, 1))).angle(Vector((0, 0, 1)))))
+    end = heads[-1]
+    print("motion %-26s hands y %.3f..%.3f  face y %.3f..%.3f z %.3f..%.3f  face turned up to %4.1f deg, "
+          "ends at %4.1f" % (clip, min(hands), max(hands), min(h.y for h in heads), max(h.y for h in heads),
+                             min(h.z for h in heads), max(h.z for h in heads), max(leans), leans[-1]))
+
+
+# The keeper: heavy and slow. He breathes deep and watches the table from side to side; a shot
+# barely rocks him but snaps his head back; he dies sliding down in the chair, chin on his chest.
+author("Gatekeeper", gatekeeper, 0.19, {
+    "Idle": (4.0, lambda t: {"shift": (0, 0.014 * breath(t, 4.0), 0), "body": (-1.2 * breath(t, 4.0), 0, 0),
+                             "head": (-2.0 * breath(t, 4.0), 6.0 * wave(t, 4.0), 0)}),
+    "Hit": (0.4, keyed((0.0, {}),
+                       (0.06, {"body": (-6, 0, 0), "shift": (0, 0, -0.02), "head": (-16, 4, 0)}),
+                       (0.15, {"body": (-4, 0, 0), "shift": (0, 0, -0.01), "head": (-10, -7, 0)}),
+                       (0.25, {"body": (-1, 0, 0), "head": (-4, 5, 0)}),
+                       (0.4, {}))),
+    "Die": (1.0, keyed((0.0, {}),
+                       (0.12, {"body": (-10, 0, 0), "shift": (0, 0, -0.02), "head": (-22, 0, 0)}),
+                       (0.35, {"body": (-5, 0, 2), "head": (-6, 0, 4)}),
+                       (0.7, {"body": (-10, 0, 5), "shift": (0, -0.07, 0.05), "head": (38, 4, 10)}),
+                       (0.85, {"body": (-11, 0, 6), "shift": (0, -0.08, 0.05), "head": (46, 6, 12)}),
+                       (1.0, {"body": (-11, 0, 6), "shift": (0, -0.08, 0.05), "head": (42, 6, 12)}))),
+})
+
+# The magician: a showman's sway, the head tilting against it; a shot twists him away like a
+# dodge; he dies thrown back, then folds sideways with his head on his shoulder, the hat askew.
+author("Magician", magician, 0.15, {
+    "Idle": (3.2, lambda t: {"shift": (0.01 * wave(t, 3.2), 0.008 * breath(t, 3.2, 2), 0),
+                             "body": (0, 0, 2.0 * wave(t, 3.2)),
+                             "head": (-2.0 * breath(t, 3.2, 2), 2.0 * wave(t, 3.2, 2), -4.0 * wave(t, 3.2))}),
+    "Hit": (0.4, keyed((0.0, {}),
+                       (0.07, {"body": (-5, -12, 5), "shift": (0, 0, -0.02), "head": (-8, -20, 14)}),
+                       (0.2, {"body": (-3, -8, 3), "shift": (0, 0, -0.01), "head": (-4, -12, 8)}),
+                       (0.4, {}))),
+    "Die": (1.0, keyed((0.0, {}),
+                       (0.1, {"body": (-12, -8, 0), "shift": (0, 0, -0.02), "head": (-25, 0, 0)}),
+                       (0.4, {"body": (-6, -10, -6), "head": (-10, 0, -20)}),
+                       (0.75, {"body": (-6, -4, 14), "shift": (0.03, -0.06, 0.03), "head": (12, -10, 38)}),
+                       (0.88, {"body": (-6, -4, 13), "shift": (0.03, -0.06, 0.03), "head": (14, -10, 43)}),
+                       (1.0, {"body": (-6, -4, 13), "shift": (0.03, -0.06, 0.03), "head": (14, -10, 40)}))),
+})
+
+# The merchant: a greedy chuckle that bobs his belly; a shot makes him jump in fright; he dies
+# falling back into the chair, his head thrown back.
+author("Merchant", merchant, 0.2, {
+    "Idle": (2.4, lambda t: {"shift": (0, 0.008 * breath(t, 2.4) + 0.005 * abs(wave(t, 2.4, 4)), 0),
+                             "body": (0, 0, 1.5 * wave(t, 2.4)),
+                             "head": (-2.0 * breath(t, 2.4) + 2.0 * abs(wave(t, 2.4, 4)), 0, -2.0 * wave(t, 2.4))}),
+    "Hit": (0.4, keyed((0.0, {}),
+                       (0.06, {"body": (-7, 0, 0), "shift": (0, 0.035, -0.015), "head": (-14, 0, 0)}),
+                       (0.16, {"body": (-2, 0, 0), "shift": (0, -0.01, 0), "head": (6, 0, 0)}),
+                       (0.26, {"shift": (0, 0.008, 0), "head": (-3, 0, 0)}),
+                       (0.4, {}))),
+    "Die": (1.0, keyed((0.0, {}),
+                       (0.12, {"body": (-8, 0, 0), "shift": (0, 0.03, -0.01), "head": (-18, 0, 0)}),
+                       (0.45, {"body": (-10, 0, 0), "shift": (0, -0.03, 0), "head": (-25, 0, 0)}),
+                       (0.8, {"body": (-14, 0, -5), "shift": (0, -0.07, 0.04), "head": (-38, 0, -8)}),
+                       (0.9, {"body": (-14, 0, -5), "shift": (0, -0.07, 0.04), "head": (-42, 0, -9)}),
+                       (1.0, {"body": (-14, 0, -5), "shift": (0, -0.07, 0.04), "head": (-40, 0, -10)}))),
+})
+
+# The demon priest: leans slowly in and out, his head tilting like a hunter's while the candle
+# flickers; a shot jerks him back and he lunges forward, the flame guttering; he dies with the
+# head thrown back, then bows forward over the table as the candle goes out.
+author("DemonPriest", priest, 0.13, {
+    "Idle": (4.8, lambda t: {"shift": (0, 0.01 * breath(t, 4.8), 0), "body": (3.0 * wave(t, 4.8), 0, 0),
+                             "head": (-2.5 * wave(t, 4.8), 0, 6.0 * wave(t, 4.8, 1, 0.8) - 6.0 * math.sin(0.8)),
+                             "flame": (1 - 0.08 * wave(t, 4.8, 7), 1 + 0.18 * wave(t, 4.8, 5) + 0.1 * wave(t, 4.8, 11),
+                                       1 - 0.08 * wave(t, 4.8, 7))}),
+    "Hit": (0.4, keyed((0.0, {}),
+                       (0.05, {"body": (-8, 0, 0), "shift": (0, 0, -0.02), "head": (-15, 0, 8), "flame": (0.7, 0.4, 0.7)}),
+                       (0.16, {"body": (5, 0, 0), "head": (8, 0, -4), "flame": (1.1, 1.3, 1.1)}),
+                       (0.28, {"body": (2, 0, 0), "head": (2, 0, 0), "flame": (1, 0.9, 1)}),
+                       (0.4, {}))),
+    "Die": (1.0, keyed((0.0, {}),
+                       (0.15, {"body": (-12, 0, 0), "shift": (0, 0, -0.02), "head": (-30, 0, 0), "flame": (1.2, 1.5, 1.2)}),
+                       (0.45, {"body": (-2, 0, 0), "head": (-5, 0, 0), "flame": (0.8, 0.6, 0.8)}),
+                       (0.75, {"body": (7, 0, 4), "shift": (0, -0.03, 0), "head": (40, 0, -8), "flame": (0.4, 0.15, 0.4)}),
+                       (1.0, {"body": (7, 0, 4), "shift": (0, -0.03, 0), "head": (45, 0, -8), "flame": (0.05, 0.02, 0.05)}))),
+}, flame=priest_flame)
+
+# The two-faced: the head turns slowly to show one half and then the other; a shot whips it round
+# to the dark side; he dies like a puppet whose strings are cut, dropping with the head on one side.
+author("TwoFaced", two_faced, 0.16, {
+    "Idle": (3.2, lambda t: {"shift": (0, 0.008 * breath(t, 3.2, 2), 0), "body": (0, -2.0 * wave(t, 3.2), 0),
+                             "head": (-1.5 * breath(t, 3.2, 2), 10.0 * wave(t, 3.2), 4.0 * wave(t, 3.2))}),
+    "Hit": (0.4, keyed((0.0, {}),
+                       (0.06, {"body": (-6, 6, 0), "shift": (0, 0, -0.02), "head": (-10, 32, -10)}),
+                       (0.18, {"body": (-3, 4, 0), "shift": (0, 0, -0.01), "head": (-4, 22, -6)}),
+                       (0.4, {}))),
+    "Die": (1.0, keyed((0.0, {}),
+                       (0.1, {"body": (-6, 0, 0), "shift": (0, 0, -0.01), "head": (-12, -15, 0)}),
+                       (0.3, {"body": (-8, 0, -6), "shift": (0, -0.09, 0.04), "head": (20, 25, 45)}),
+                       (0.42, {"body": (-8, 0, -6), "shift": (0, -0.1, 0.04), "head": (22, 25, 52)}),
+                       (0.6, {"body": (-8, 0, -6), "shift": (0, -0.095, 0.04), "head": (20, 25, 48)}),
+                       (1.0, {"body": (-8, 0, -6), "shift": (0, -0.095, 0.04), "head": (20, 25, 48)}))),
+})
+
+k.export("Enemies", animations=True, texcoords=False)
