@@ -15,6 +15,7 @@
 #include "core/Engine.h"
 #include "core/Log.h"
 #include "core/Random.h"
+#include "core/StartupTimeline.h"
 #include "PlayerSeat.h"
 #include "ScriptRunner.h"
 #include "TableScene.h"
@@ -126,6 +127,13 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
     std::printf("bench: heap allocations in the %d frames after the first %d: %zu\n", options.benchFrames - warmUp, warmUp,
                 steadyAllocations);
     std::printf("bench: first frame presented %.0f ms after start-up\n", firstFrameMs);
+    double previous = 0.0;
+    for (const eng::StartupTimeline::Stamp& stamp : eng::StartupTimeline::Stamps()) {
+        std::printf("bench: start-up %s at %.1f ms (+%.1f ms)\n", stamp.phase, stamp.ms, stamp.ms - previous);
+        previous = stamp.ms;
+    }
+    for (const eng::StartupTimeline::Stamp& part : eng::StartupTimeline::Parts())
+        std::printf("bench: start-up part %s %.1f ms\n", part.phase, part.ms);
     return 0;
 }
 
@@ -156,6 +164,7 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
     platform->pauseWhenUnfocused = !automated;
     if (!options.screenshotPath.empty()) platform->RenderSoundsWhenPlayed();
     engine.Boot(options.sandbox ? sandbox::SceneName : TableScene::Name);
+    eng::StartupTimeline::Mark("scene");
     std::optional<WindowScript> script;
     if (!options.scriptPath.empty()) {
         std::optional<std::vector<PlayCommand>> commands = ScriptRunner::Load(options.scriptPath, error);

@@ -11,6 +11,7 @@
 #include "backend/WebInput.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "core/StartupTimeline.h"
 #include "input/Input.h"
 
 namespace eng {
@@ -48,6 +49,7 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     } else {
         Log::Warning("Sound is off: " + soundError + ".");
     }
+    StartupTimeline::Mark("sound");
     return platform;
 }
 
@@ -86,7 +88,9 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
     const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;
     UpdateScreen();
     Engine::Current().Step(delta);
+    StartupTimeline::Mark("step");
     renderer_->Render(Screen::Width(), Screen::Height());
+    StartupTimeline::Mark("render");
     const double submitted = Now();
     if (!capturePath_.empty()) {
         captureError_.clear();
@@ -94,6 +98,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
         capturePath_.clear();
     }
     window_->SwapBuffers();
+    StartupTimeline::End("swap");
     const double presented = Now();
     // Not before: on a machine with few cores the synthesizer would slow the first frame down.
     if (sound_ && soundsAhead_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());

@@ -6,6 +6,7 @@
 
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/StartupTimeline.h"
 #include "core/Text.h"
 
 #pragma GCC diagnostic push
@@ -60,6 +61,7 @@ Font::Font(std::string name) : name_(std::move(name)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
+    const StartupTimeline::Span span("font");
     std::unique_ptr<Font> font(new Font(FileStem(path)));
     font->ReserveBox();
     font->data_ = ReadFontFile(path);
@@ -117,6 +119,7 @@ const Glyph& Font::GetGlyph(char32_t codePoint, float size) {
     const std::uint64_t key = (static_cast<std::uint64_t>(codePoint) << 16) | static_cast<std::uint64_t>(pixelSize);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
+    const StartupTimeline::Span span("glyphs");
 
     const int index = info_ ? stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codePoint)) : 0;
     if (index == 0) {

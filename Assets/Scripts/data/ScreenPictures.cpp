@@ -9,6 +9,7 @@
 
 #include "core/Engine.h"
 #include "core/Math.h"
+#include "core/StartupTimeline.h"
 #include "ui/Sprite.h"
 
 namespace {
@@ -26,6 +27,7 @@ public:
     Painter() : pixels_(static_cast<std::size_t>(PictureSize * PictureSize), Vec4(0.0f)) {}
 
     Painter& Fill(const Shape& inside, Vec4 colour) {
+        const eng::StartupTimeline::Span span("pictures");
         for (int row = 0; row < PictureSize; ++row)
             for (int column = 0; column < PictureSize; ++column) Blend(row, column, Coverage(inside, row, column) * colour.a, colour);
         return *this;
