@@ -16,6 +16,7 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/StartupTimeline.h"
+#include "ui/Sprite.h"
 #include "PlayerSeat.h"
 #include "ScriptRunner.h"
 #include "TableScene.h"
@@ -101,11 +102,13 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
     total.reserve(cpu.capacity());
     draws.reserve(cpu.capacity());
     triangles.reserve(cpu.capacity());
-    // The first frames fill caches and upload meshes; the rest should allocate nothing.
-    const int warmUp = std::min(options.benchFrames / 4, 60);
+    // The first frames fill caches, upload meshes and paint the pictures drawn in code; the rest
+    // should allocate nothing.
+    int warmUp = std::min(options.benchFrames / 4, 60);
     std::size_t steadyAllocations = 0;
     for (int i = 0; i < options.benchFrames; ++i) {
         const std::size_t before = AllocationCount();
+        if (eng::Sprite::AnyWaiting()) warmUp = std::max(warmUp, i + 1);
         if (!platform.RunFrame()) break;
         const eng::FrameTiming& frame = platform.LastFrame();
         cpu.push_back(frame.cpuMs);

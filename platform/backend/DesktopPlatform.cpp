@@ -13,6 +13,7 @@
 #include "core/Log.h"
 #include "core/StartupTimeline.h"
 #include "input/Input.h"
+#include "ui/Sprite.h"
 
 namespace eng {
 
@@ -102,6 +103,8 @@ bool DesktopPlatform::RunFrame(float fixedDelta) {
     const double presented = Now();
     // Not before: on a machine with few cores the synthesizer would slow the first frame down.
     if (sound_ && soundsAhead_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
+    // Pictures drawn in code, one a frame once the first frame is up, so none waits until shown.
+    if (framesPresented_++ > 0) Sprite::PaintNextWaiting();
     last_.cpuMs = (submitted - start) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();

@@ -70,6 +70,7 @@ private:
     FrameClock clock_;
     FrameTiming last_;
     bool paused_ = false;
+    long framesPresented_ = 0;
     std::string capturePath_;
     std::string captureError_;
 };

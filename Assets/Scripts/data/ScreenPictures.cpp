@@ -1,6 +1,7 @@
 #include "data/ScreenPictures.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -21,19 +22,45 @@ using Shape = std::function<bool(Vec2)>;  // inside test in picture space: x rig
 constexpr int PictureSize = 64;
 constexpr int Samples = 4;  // per axis, for soft edges
 
+// How much of each pixel a shape covers, row by row.
+using Coverage = std::vector<float>;
+
+float PixelCoverage(const Shape& inside, int row, int column) {
+    int hits = 0;
+    for (int sy = 0; sy < Samples; ++sy)
+        for (int sx = 0; sx < Samples; ++sx) {
+            const float x = (static_cast<float>(column) + (static_cast<float>(sx) + 0.5f) / Samples) / PictureSize * 2.0f - 1.0f;
+            const float y = 1.0f - (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / Samples) / PictureSize * 2.0f;
+            hits += inside({x, y}) ? 1 : 0;
+        }
+    return static_cast<float>(hits) / (Samples * Samples);
+}
+
+Coverage CoverageOf(const Shape& inside) {
+    const eng::StartupTimeline::Span span("pictures");
+    Coverage coverage(static_cast<std::size_t>(PictureSize * PictureSize));
+    for (int row = 0; row < PictureSize; ++row)
+        for (int column = 0; column < PictureSize; ++column)
+            coverage[static_cast<std::size_t>(row * PictureSize + column)] = PixelCoverage(inside, row, column);
+    return coverage;
+}
+
 // A picture painted layer over layer, each layer a shape in one colour.
 class Painter {
 public:
     Painter() : pixels_(static_cast<std::size_t>(PictureSize * PictureSize), Vec4(0.0f)) {}
 
-    Painter& Fill(const Shape& inside, Vec4 colour) {
-        const eng::StartupTimeline::Span span("pictures");
+    Painter& Fill(const Shape& inside, Vec4 colour) { return Fill(CoverageOf(inside), colour); }
+
+    Painter& Fill(const Coverage& coverage, Vec4 colour) {
         for (int row = 0; row < PictureSize; ++row)
-            for (int column = 0; column < PictureSize; ++column) Blend(row, column, Coverage(inside, row, column) * colour.a, colour);
+            for (int column = 0; column < PictureSize; ++column)
+                Blend(row, column, coverage[static_cast<std::size_t>(row * PictureSize + column)] * colour.a, colour);
         return *this;
     }
 
-    eng::Sprite* Make(const std::string& name) const {
+    std::vector<std::uint8_t> Rgba() const {
+        const eng::StartupTimeline::Span span("pictures");
         std::vector<std::uint8_t> rgba(pixels_.size() * 4);
         for (std::size_t i = 0; i < pixels_.size(); ++i) {
             const Vec4 p = pixels_[i];
@@ -42,21 +69,11 @@ public:
             for (int c = 0; c < 4; ++c)
                 rgba[i * 4 + static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(std::lround(std::clamp(straight[c], 0.0f, 1.0f) * 255.0f));
         }
-        return eng::Engine::Current().Adopt(eng::Sprite::Create(name, PictureSize, PictureSize, std::move(rgba)));
+        return rgba;
     }
 
 private:
     static eng::Vec3 Vec3Of(Vec4 v) { return {v.r, v.g, v.b}; }
-    static float Coverage(const Shape& inside, int row, int column) {
-        int hits = 0;
-        for (int sy = 0; sy < Samples; ++sy)
-            for (int sx = 0; sx < Samples; ++sx) {
-                const float x = (static_cast<float>(column) + (static_cast<float>(sx) + 0.5f) / Samples) / PictureSize * 2.0f - 1.0f;
-                const float y = 1.0f - (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / Samples) / PictureSize * 2.0f;
-                hits += inside({x, y}) ? 1 : 0;
-            }
-        return static_cast<float>(hits) / (Samples * Samples);
-    }
     // Premultiplied "over".
     void Blend(int row, int column, float alpha, Vec4 colour) {
         if (alpha <= 0.0f) return;
@@ -122,12 +139,15 @@ Shape Minus(Shape a, Shape b) {
 }
 Shape Grown(const Shape& shape, float by) {
     // Inside when any of eight neighbours at `by` is inside: a cheap outline source.
+    std::array<Vec2, 8> offsets;
+    for (int k = 0; k < 8; ++k) {
+        const float a = glm::radians(45.0f * static_cast<float>(k));
+        offsets[static_cast<std::size_t>(k)] = by * Vec2(std::cos(a), std::sin(a));
+    }
     return [=](Vec2 p) {
         if (shape(p)) return true;
-        for (int k = 0; k < 8; ++k) {
-            const float a = glm::radians(45.0f * static_cast<float>(k));
-            if (shape(p + by * Vec2(std::cos(a), std::sin(a)))) return true;
-        }
+        for (const Vec2& offset : offsets)
+            if (shape(p + offset)) return true;
         return false;
     };
 }
@@ -141,9 +161,22 @@ const Shape Hull = RoundedBox({0.0f, 0.12f}, {0.36f, 0.68f}, 0.2f);
 const Shape Head = RoundedBox({0.0f, -0.7f}, {0.42f, 0.16f}, 0.06f);
 const Shape ShellOutline = Grown(Union(Hull, Head), 0.09f);
 
+// Every shell picture starts from the same three layers: their coverage is worked out once.
+struct ShellLayers {
+    Coverage outline = CoverageOf(ShellOutline);
+    Coverage head = CoverageOf(Head);
+    Coverage hull = CoverageOf(Hull);
+};
+
+const ShellLayers& Shells() {
+    static const ShellLayers layers;
+    return layers;
+}
+
 Painter ShellBase(Vec4 hull) {
+    const ShellLayers& layers = Shells();
     Painter painter;
-    painter.Fill(ShellOutline, Ink).Fill(Head, Brass).Fill(Hull, hull);
+    painter.Fill(layers.outline, Ink).Fill(layers.head, Brass).Fill(layers.hull, hull);
     return painter;
 }
 
@@ -161,79 +194,73 @@ Shape Zigzag() {
     return Polygon({{0.1f, 0.66f}, {-0.2f, 0.1f}, {0.02f, 0.1f}, {-0.1f, -0.42f}, {0.22f, 0.2f}, {0.0f, 0.2f}, {0.16f, 0.66f}});
 }
 
-}  // namespace
-
-namespace ScreenPictures {
-
-eng::Sprite* UnknownShell() {
-    return ShellBase({0.3f, 0.3f, 0.32f, 1.0f}).Fill(QuestionMark(), White).Make("ShellUnknown");
+Painter PaintUnknownShell() {
+    return ShellBase({0.3f, 0.3f, 0.32f, 1.0f}).Fill(QuestionMark(), White);
 }
 
-eng::Sprite* Shell(ShotGunShellKind kind) {
+Painter PaintShell(ShotGunShellKind kind) {
     switch (kind) {
         case ShotGunShellKind::Live:
-            return ShellBase({0.8f, 0.12f, 0.1f, 1.0f}).Make("ShellLive");
+            return ShellBase({0.8f, 0.12f, 0.1f, 1.0f});
         case ShotGunShellKind::Blank: {
             // Hollow: only a rim of pale grey-blue around an empty middle.
-            Painter painter;
-            painter.Fill(ShellOutline, Ink).Fill(Head, Brass).Fill(Hull, {0.72f, 0.8f, 0.9f, 1.0f});
+            Painter painter = ShellBase({0.72f, 0.8f, 0.9f, 1.0f});
             painter.Fill(RoundedBox({0.0f, 0.14f}, {0.2f, 0.5f}, 0.1f), Ink);
-            return painter.Make("ShellBlank");
+            return painter;
         }
         case ShotGunShellKind::EmpoweredLive:
             return ShellBase({0.98f, 0.74f, 0.14f, 1.0f})
                 .Fill(RoundedBox({0.0f, 0.34f}, {0.36f, 0.09f}, 0.0f), Ink)
-                .Fill(RoundedBox({0.0f, 0.02f}, {0.36f, 0.09f}, 0.0f), Ink)
-                .Make("ShellEmpoweredLive");
+                .Fill(RoundedBox({0.0f, 0.02f}, {0.36f, 0.09f}, 0.0f), Ink);
         case ShotGunShellKind::Healing:
-            return ShellBase({0.2f, 0.66f, 0.3f, 1.0f}).Fill(Cross(), White).Make("ShellHealing");
+            return ShellBase({0.2f, 0.66f, 0.3f, 1.0f}).Fill(Cross(), White);
         case ShotGunShellKind::Electric:
-            return ShellBase({0.56f, 0.3f, 0.86f, 1.0f}).Fill(Zigzag(), White).Make("ShellElectric");
+            return ShellBase({0.56f, 0.3f, 0.86f, 1.0f}).Fill(Zigzag(), White);
     }
-    return UnknownShell();
+    return PaintUnknownShell();
 }
 
 // A downward arrow over the next shell.
-eng::Sprite* NextShellTag() {
+Painter PaintNextShellTag() {
     const Shape arrow = Polygon({{-0.7f, 0.2f}, {0.7f, 0.2f}, {0.0f, -0.6f}});
     const Shape bar = RoundedBox({0.0f, 0.5f}, {0.24f, 0.28f}, 0.06f);
     const Shape tag = Union(arrow, bar);
     Painter painter;
     painter.Fill(Grown(tag, 0.09f), Ink).Fill(tag, {1.0f, 0.62f, 0.12f, 1.0f});
-    return painter.Make("ShellTag");
+    return painter;
 }
 
 // Cross hairs: the enemy aims at the player.
-eng::Sprite* ShootPlayerIntent() {
+Painter PaintShootPlayerIntent() {
     const Shape sight = Union(Ring({0.0f, 0.0f}, 0.62f, 0.46f),
                               Union(Union(Segment({-0.9f, 0.0f}, {-0.26f, 0.0f}, 0.08f), Segment({0.26f, 0.0f}, {0.9f, 0.0f}, 0.08f)),
                                     Union(Segment({0.0f, -0.9f}, {0.0f, -0.26f}, 0.08f), Segment({0.0f, 0.26f}, {0.0f, 0.9f}, 0.08f))));
     const Shape mark = Union(sight, Disc({0.0f, 0.0f}, 0.14f));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), {0.12f, 0.05f, 0.04f, 0.85f}).Fill(mark, {1.0f, 0.3f, 0.18f, 1.0f});
-    return painter.Make("IntentShootPlayer");
+    return painter;
 }
 
 // An arrow turning back on itself: the enemy aims at itself.
-eng::Sprite* ShootSelfIntent() {
+Painter PaintShootSelfIntent() {
     const Shape loop = Arc({0.0f, 0.0f}, 0.6f, 0.42f, -40.0f, 220.0f);
     const Shape head = Polygon({{0.22f, -0.22f}, {0.86f, -0.26f}, {0.62f, -0.82f}});
     const Shape mark = Union(Union(loop, head), Disc({0.0f, 0.0f}, 0.16f));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), {0.04f, 0.07f, 0.12f, 0.85f}).Fill(mark, {0.5f, 0.78f, 1.0f, 1.0f});
-    return painter.Make("IntentShootSelf");
+    return painter;
 }
 
 // A faint open ring: a slot without an intent.
-eng::Sprite* EmptyIntent() {
+Painter PaintEmptyIntent() {
     Painter painter;
     painter.Fill(Minus(Ring({0.0f, 0.0f}, 0.6f, 0.5f), [](Vec2 p) { return std::fmod(std::atan2(p.y, p.x) + 7.0f, 0.7854f) < 0.3f; }),
                  {0.8f, 0.8f, 0.8f, 0.6f});
-    return painter.Make("IntentEmpty");
+    return painter;
 }
 
 // A five-pointed star on a dark disc: the reward button's face.
-eng::Sprite* RewardMark() {
+Painter PaintRewardMark() {
     std::vector<Vec2> star;
     for (int k = 0; k < 10; ++k) {
         const float a = glm::radians(90.0f + 36.0f * static_cast<float>(k));
@@ -243,7 +270,37 @@ eng::Sprite* RewardMark() {
     const Shape shape = Polygon(std::move(star));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), Ink).Fill(shape, {1.0f, 0.8f, 0.22f, 1.0f});
-    return painter.Make("RewardMark");
+    return painter;
 }
+
+// Painted when first shown (or in the frames after the first): none is on the start screen.
+eng::Sprite* Painted(std::string name, std::function<Painter()> paint) {
+    auto sprite = eng::Sprite::CreatePainted(std::move(name), PictureSize, PictureSize, [paint = std::move(paint)] { return paint().Rgba(); });
+    return eng::Engine::Current().Adopt(std::move(sprite));
+}
+
+}  // namespace
+
+namespace ScreenPictures {
+
+eng::Sprite* UnknownShell() { return Painted("ShellUnknown", PaintUnknownShell); }
+
+eng::Sprite* Shell(ShotGunShellKind kind) {
+    const char* name = "ShellUnknown";
+    switch (kind) {
+        case ShotGunShellKind::Live: name = "ShellLive"; break;
+        case ShotGunShellKind::Blank: name = "ShellBlank"; break;
+        case ShotGunShellKind::EmpoweredLive: name = "ShellEmpoweredLive"; break;
+        case ShotGunShellKind::Healing: name = "ShellHealing"; break;
+        case ShotGunShellKind::Electric: name = "ShellElectric"; break;
+    }
+    return Painted(name, [kind] { return PaintShell(kind); });
+}
+
+eng::Sprite* NextShellTag() { return Painted("ShellTag", PaintNextShellTag); }
+eng::Sprite* ShootPlayerIntent() { return Painted("IntentShootPlayer", PaintShootPlayerIntent); }
+eng::Sprite* ShootSelfIntent() { return Painted("IntentShootSelf", PaintShootSelfIntent); }
+eng::Sprite* EmptyIntent() { return Painted("IntentEmpty", PaintEmptyIntent); }
+eng::Sprite* RewardMark() { return Painted("RewardMark", PaintRewardMark); }
 
 }  // namespace ScreenPictures
