@@ -1,6 +1,7 @@
 #include "backend/DesktopPlatform.h"
 
 #include <chrono>
+#include <future>
 
 #include "audio/AudioMixer.h"
 #include "backend/GlfwInput.h"
@@ -29,6 +30,14 @@ double Now() {
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
                                                        RenderQuality quality) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
+    std::string soundError;
+#ifdef __EMSCRIPTEN__
+    std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::Open(soundError);
+#else
+    // The sound device opens while the window does: each mostly waits on its own driver.
+    std::future<std::unique_ptr<OpenAlBackend>> opening =
+        std::async(std::launch::async, [&soundError] { return OpenAlBackend::Open(soundError); });
+#endif
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
     platform->renderer_ = Renderer::Create(error, quality);
@@ -40,8 +49,10 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     Input::SetBackend(std::make_unique<GlfwInput>(platform->window_->Handle()));
 #endif
 
-    std::string soundError;
-    if (auto sound = OpenAlBackend::Open(soundError)) {
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<OpenAlBackend> sound = opening.get();
+#endif
+    if (sound) {
         platform->sound_ = sound.get();
         // A silent game never reads a sample; with sound, a worker renders them all once the
         // first frame is up (see RunFrame), and voices wait for it.

@@ -31,15 +31,26 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
 }
 
 bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error) {
-    for (const ProgramRecipe& recipe : Recipes()) {
-        auto entry = std::make_unique<MaterialProgram>();
-        entry->shaderName = std::string(recipe.name);
-        entry->kind = recipe.kind;
+    // Every program is started before any is waited for (see ShaderProgram::Start).
+    std::vector<ShaderProgram::Pending> pending(Recipes().size());
+    auto fail = [&pending] {
+        for (ShaderProgram::Pending& p : pending) ShaderProgram::Abandon(p);
+        return false;
+    };
+    for (std::size_t i = 0; i < Recipes().size(); ++i) {
+        const ProgramRecipe& recipe = Recipes()[i];
         const std::string defines = std::string(qualityDefines) + std::string(recipe.description.defines);
         ShaderProgram::Description description = recipe.description;
         description.defines = defines;
-        entry->program = ShaderProgram::Build(description, error);
-        if (!entry->program) return false;
+        if (!ShaderProgram::Start(description, pending[i], error)) return fail();
+    }
+    for (std::size_t i = 0; i < Recipes().size(); ++i) {
+        const ProgramRecipe& recipe = Recipes()[i];
+        auto entry = std::make_unique<MaterialProgram>();
+        entry->shaderName = std::string(recipe.name);
+        entry->kind = recipe.kind;
+        entry->program = ShaderProgram::Finish(pending[i], error);
+        if (!entry->program) return fail();
         const ShaderProgram& p = *entry->program;
         entry->model = p.Uniform("uModel");
         entry->normalMatrix = p.Uniform("uNormalMatrix");
