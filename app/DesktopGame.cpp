@@ -151,6 +151,7 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
         TableScene::Register(engine);
     }
 
+    eng::StartupTimeline::Mark("engine");
     const bool automated = !options.screenshotPath.empty() || options.benchFrames > 0;
     eng::WindowSettings settings;
     settings.vsync = !automated;  // timed and captured runs go as fast as they can

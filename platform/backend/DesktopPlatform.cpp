@@ -30,16 +30,17 @@ double Now() {
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
                                                        RenderQuality quality) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
+    platform->window_ = Window::Open(settings, error);
+    if (!platform->window_) return nullptr;
     std::string soundError;
 #ifdef __EMSCRIPTEN__
     std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::Open(soundError);
 #else
-    // The sound device opens while the window does: each mostly waits on its own driver.
+    // The sound device opens while the shaders build. Not while the window opens: both load
+    // libraries then, and the loader takes them one at a time.
     std::future<std::unique_ptr<OpenAlBackend>> opening =
         std::async(std::launch::async, [&soundError] { return OpenAlBackend::Open(soundError); });
 #endif
-    platform->window_ = Window::Open(settings, error);
-    if (!platform->window_) return nullptr;
     platform->renderer_ = Renderer::Create(error, quality);
     if (!platform->renderer_) return nullptr;
     platform->UpdateScreen();
