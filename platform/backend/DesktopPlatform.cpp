@@ -32,14 +32,12 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
-    std::string soundError;
 #ifdef __EMSCRIPTEN__
-    std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::Open(soundError);
+    platform->Attach(OpenAlBackend::Open(platform->soundError_));
 #else
-    // The sound device opens while the shaders build. Not while the window opens: both load
-    // libraries then, and the loader takes them one at a time.
-    std::future<std::unique_ptr<OpenAlBackend>> opening =
-        std::async(std::launch::async, [&soundError] { return OpenAlBackend::Open(soundError); });
+    // The sound device opens while the shaders and the scene build, and is attached before the
+    // first step. Not while the window opens: both load libraries then, one at a time.
+    platform->soundOpening_ = std::async(std::launch::async, [p = platform.get()] { return OpenAlBackend::Open(p->soundError_); });
 #endif
     platform->renderer_ = Renderer::Create(error, quality);
     if (!platform->renderer_) return nullptr;
@@ -49,21 +47,26 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
 #else
     Input::SetBackend(std::make_unique<GlfwInput>(platform->window_->Handle()));
 #endif
+    return platform;
+}
 
+void DesktopPlatform::AttachSound() {
 #ifndef __EMSCRIPTEN__
-    std::unique_ptr<OpenAlBackend> sound = opening.get();
+    if (soundOpening_.valid()) Attach(soundOpening_.get());
 #endif
+}
+
+void DesktopPlatform::Attach(std::unique_ptr<OpenAlBackend> sound) {
     if (sound) {
-        platform->sound_ = sound.get();
+        sound_ = sound.get();
         // A silent game never reads a sample; with sound, a worker renders them all once the
         // first frame is up (see RunFrame), and voices wait for it.
-        sound->SetClipsRenderedAhead(true);
+        sound->SetClipsRenderedAhead(soundsAhead_);
         AudioMixer::Get().SetBackend(std::move(sound));
     } else {
-        Log::Warning("Sound is off: " + soundError + ".");
+        Log::Warning("Sound is off: " + soundError_ + ".");
     }
     StartupTimeline::Mark("sound");
-    return platform;
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -79,6 +82,7 @@ void DesktopPlatform::UpdateScreen() {
 }
 
 void DesktopPlatform::RenderSoundsWhenPlayed() {
+    AttachSound();
     soundsAhead_ = false;
     synth_.reset();
     if (sound_) sound_->SetClipsRenderedAhead(false);
@@ -91,6 +95,7 @@ void DesktopPlatform::SetPaused(bool paused) {
 }
 
 bool DesktopPlatform::RunFrame(float fixedDelta) {
+    AttachSound();
     window_->PollEvents();
     if (window_->ShouldClose() || Application::IsQuitRequested()) return false;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <future>
 #include <memory>
 #include <string>
 
@@ -56,15 +57,25 @@ public:
     Window& GetWindow() { return *window_; }
     Renderer& GetRenderer() { return *renderer_; }
     // Null when no sound device was found.
-    OpenAlBackend* Sound() { return sound_; }
+    OpenAlBackend* Sound() {
+        AttachSound();
+        return sound_;
+    }
 
 private:
     DesktopPlatform() = default;
     void UpdateScreen();
+    // Waits for the sound device opened on the side, once, and hands it to the mixer.
+    void AttachSound();
+    void Attach(std::unique_ptr<OpenAlBackend> sound);
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     OpenAlBackend* sound_ = nullptr;  // owned by the engine's audio mixer
+    std::string soundError_;
+#ifndef __EMSCRIPTEN__
+    std::future<std::unique_ptr<OpenAlBackend>> soundOpening_;
+#endif
     std::unique_ptr<SynthPrefetch> synth_;
     bool soundsAhead_ = true;
     FrameClock clock_;
