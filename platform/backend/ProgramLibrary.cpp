@@ -8,7 +8,6 @@ namespace eng {
 
 namespace {
 constexpr std::string_view ShadowPass = "(shadow)";
-constexpr std::string_view ShadowDissolvePass = "(shadow dissolve)";
 constexpr std::string_view UiPass = "(ui)";
 constexpr std::string_view PresentPass = "(present)";
 }  // namespace
@@ -22,8 +21,7 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
         {"Outline Mask", PassKind::Mask, {"position.vert", "mask.frag", "", "frame.glsl"}},
         {"Outline", PassKind::Outline, {"outline.vert", "outline.frag", "", "frame.glsl"}},
         {"Particles", PassKind::Particles, {"particles.vert", "particles.frag", "", "frame.glsl"}},
-        {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", ""}},
-        {ShadowDissolvePass, PassKind::Mask, {"shadow.vert", "shadow.frag", "#define DISSOLVE\n", "noise.glsl"}},
+        {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", "noise.glsl"}},
         {UiPass, PassKind::Unlit, {"ui.vert", "ui.frag", "", ""}},
         {PresentPass, PassKind::Unlit, {"present.vert", "present.frag", "", ""}},
     };
@@ -57,8 +55,8 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualit
         glUseProgram(p.Id());
         if (const GLint shadowMap = p.Uniform("uShadowMap"); shadowMap >= 0) glUniform1i(shadowMap, Renderer::ShadowTextureUnit);
         if (const GLint texture = p.Uniform("uTexture"); texture >= 0) glUniform1i(texture, 0);
-        // Internal passes name their dissolve uniform like the scene's shader does.
-        const Shader* shader = shaders.Find(recipe.name == ShadowDissolvePass ? "Dissolve" : recipe.name);
+        // The shadow pass names its dissolve uniform like the scene's shader does.
+        const Shader* shader = shaders.Find(recipe.name == ShadowPass ? "Dissolve" : recipe.name);
         GLint nextUnit = Renderer::FirstMaterialTextureUnit;
         if (shader)
             for (const ShaderProperty& property : shader->Properties())
@@ -73,9 +71,7 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualit
     standard_ = Named("Standard");
     particles_ = Named("Particles");
     shadow_ = Named(ShadowPass);
-    shadowDissolve_ = Named(ShadowDissolvePass);
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");
-    shadowDissolveLight_ = shadowDissolve_->program->Uniform("uLightViewProjection");
     ui_ = Named(UiPass)->program.get();
     present_ = Named(PresentPass)->program.get();
     return true;
