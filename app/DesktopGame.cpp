@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@
 #include "core/Log.h"
 #include "core/Random.h"
 #include "core/StartupTimeline.h"
+#include "data/DataFiles.h"
+#include "model/GltfReader.h"
 #include "ui/Sprite.h"
 #include "PlayerSeat.h"
 #include "ScriptRunner.h"
@@ -33,6 +36,17 @@ double Percentile(std::vector<double> values, double fraction) {
     std::sort(values.begin(), values.end());
     const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1) + 0.5);
     return values[std::min(index, values.size() - 1)];
+}
+
+// Every model file beside the game, named as the scene names them when it loads them.
+std::vector<std::string> ModelFiles() {
+    const std::string folder = DataFiles::AssetsDirectory() + "/Models/";
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".glb") files.push_back(folder + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 double MillisecondsSince(Clock::time_point start) {
@@ -159,7 +173,10 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
     const eng::RenderQuality quality = options.quality == GameOptions::Quality::Low    ? eng::RenderQuality::Low
                                        : options.quality == GameOptions::Quality::High ? eng::RenderQuality::High
                                                                                        : eng::RenderQuality::Auto;
-    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality);
+    // The model files parse on a worker while the shaders build (not while the window opens: that
+    // loads the GL driver, and anything beside it only slows it down).
+    auto prefetchModels = [] { eng::GltfReader::Prefetch(ModelFiles()); };
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality, prefetchModels);
     if (!platform) {
         std::fprintf(stderr, "shellgame: cannot start the game window: %s\n", error.c_str());
         return 1;

@@ -28,10 +28,11 @@ double Now() {
 }  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
-                                                       RenderQuality quality) {
+                                                       RenderQuality quality, const std::function<void()>& windowOpen) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
+    if (windowOpen) windowOpen();
 #ifdef __EMSCRIPTEN__
     platform->Attach(OpenAlBackend::Open(platform->soundError_));
 #else

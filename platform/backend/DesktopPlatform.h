@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <future>
 #include <memory>
 #include <string>
@@ -30,8 +31,11 @@ class DesktopPlatform {
 public:
     // Null, with `error` naming the cause, when there is no display or no GL ES 3 context, or the
     // shaders do not build. Without a sound device it warns and plays silently.
+    // `windowOpen` runs on this thread as soon as the window is up, before the shaders build: the
+    // place to start loading on other threads what the first scene needs.
     static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error,
-                                                 RenderQuality quality = RenderQuality::Auto);
+                                                 RenderQuality quality = RenderQuality::Auto,
+                                                 const std::function<void()>& windowOpen = {});
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;

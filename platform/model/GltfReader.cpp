@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <unordered_map>
 
 #include "core/Log.h"
@@ -300,6 +303,67 @@ void ReadAnimation(const tinygltf::Model& file, const tinygltf::Animation& sourc
     }
 }
 
+// A file as the library read it.
+struct Parsed {
+    tinygltf::Model file;
+    bool ok = false;
+    std::string error, warning;
+};
+
+bool IsBinary(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0; }
+
+Parsed Parse(const std::string& path, tinygltf::LoadImageDataFunction loadPicture, void* pictures) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(loadPicture, pictures);
+    Parsed parsed;
+    parsed.ok = IsBinary(path) ? loader.LoadBinaryFromFile(&parsed.file, &parsed.error, &parsed.warning, path)
+                               : loader.LoadASCIIFromFile(&parsed.file, &parsed.error, &parsed.warning, path);
+    return parsed;
+}
+
+// Files parsed ahead, by path. The worker decodes every picture; Read still takes a live shared
+// one instead, as it does when it parses itself.
+struct Prefetched {
+    std::mutex mutex;
+    std::unordered_map<std::string, std::shared_future<std::shared_ptr<Parsed>>> files;
+    std::vector<std::future<void>> workers;  // waited for at exit
+};
+
+Prefetched& Ahead() {
+    static Prefetched ahead;
+    return ahead;
+}
+
+bool DecodeAny(tinygltf::Image* image, int index, std::string* error, std::string* warning, int width, int height,
+               const unsigned char* bytes, int size, void*) {
+    return tinygltf::LoadImageData(image, index, error, warning, width, height, bytes, size, nullptr);
+}
+
+std::shared_ptr<Parsed> TakePrefetched(const std::string& path) {
+    std::shared_future<std::shared_ptr<Parsed>> file;
+    {
+        const std::lock_guard lock(Ahead().mutex);
+        const auto found = Ahead().files.find(path);
+        if (found == Ahead().files.end()) return nullptr;
+        file = found->second;
+        Ahead().files.erase(found);
+    }
+    return file.get();
+}
+
+// What LoadPicture would have noted while parsing: each external picture's key, and the live
+// shared picture to take instead of the decoded one.
+void NotePictures(const tinygltf::Model& file, PictureLoading& loading) {
+    loading.keys.resize(file.images.size());
+    loading.reused.resize(file.images.size());
+    for (std::size_t i = 0; i < file.images.size(); ++i) {
+        if (file.images[i].uri.empty()) continue;
+        loading.keys[i] = PictureKey(loading.directory, file.images[i].uri);
+        const auto found = SharedPictures().find(loading.keys[i]);
+        if (found != SharedPictures().end() && found->second) loading.reused[i] = found->second;
+    }
+}
+
 bool IsSceneRoot(const tinygltf::Model& file, int node) {
     for (const tinygltf::Scene& scene : file.scenes)
         if (std::find(scene.nodes.begin(), scene.nodes.end(), node) != scene.nodes.end()) return true;
@@ -308,17 +372,41 @@ bool IsSceneRoot(const tinygltf::Model& file, int node) {
 
 }  // namespace
 
+void GltfReader::Prefetch(std::vector<std::string> paths) {
+#ifdef __EMSCRIPTEN__
+    (void)paths;
+#else
+    // One promise a file, so the first Read waits for its own file only.
+    auto promises = std::make_shared<std::vector<std::promise<std::shared_ptr<Parsed>>>>(paths.size());
+    const std::lock_guard lock(Ahead().mutex);
+    for (std::size_t i = 0; i < paths.size(); ++i) Ahead().files[paths[i]] = (*promises)[i].get_future().share();
+    Ahead().workers.push_back(std::async(std::launch::async, [paths, promises] {
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            auto parsed = std::make_shared<Parsed>();
+            try {
+                *parsed = Parse(paths[i], DecodeAny, nullptr);
+            } catch (const std::exception& e) {
+                parsed->error = e.what();
+            }
+            (*promises)[i].set_value(std::move(parsed));
+        }
+    }));
+#endif
+}
+
 bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string& error, std::string& warnings) {
-    tinygltf::TinyGLTF loader;
     PictureLoading pictures;
     pictures.directory = std::filesystem::path(model.path_).parent_path().string();
-    loader.SetImageLoader(LoadPicture, &pictures);
-    tinygltf::Model file;
-    std::string loaderError, loaderWarning;
-    const std::string& path = model.path_;
-    const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&file, &loaderError, &loaderWarning, path)
-                           : loader.LoadASCIIFromFile(&file, &loaderError, &loaderWarning, path);
+    std::shared_ptr<Parsed> parsed = TakePrefetched(model.path_);
+    if (parsed) {
+        NotePictures(parsed->file, pictures);
+    } else {
+        parsed = std::make_shared<Parsed>(Parse(model.path_, LoadPicture, &pictures));
+    }
+    tinygltf::Model& file = parsed->file;
+    const bool ok = parsed->ok;
+    const std::string& loaderError = parsed->error;
+    const std::string& loaderWarning = parsed->warning;
     if (!ok) {
         error = loaderError.empty() ? "not a readable glTF file" : loaderError;
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();

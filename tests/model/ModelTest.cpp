@@ -8,6 +8,7 @@
 #include "ExpectVec.h"
 #include "core/GameObject.h"
 #include "core/Transform.h"
+#include "model/GltfReader.h"
 #include "model/Model.h"
 #include "render/MeshRenderer.h"
 
@@ -168,4 +169,29 @@ TEST_F(ModelTest, AMissingNodeOfAGoodFileWarnsOnceWithTheStandIn) {
     ASSERT_EQ(log.Count(LogLevel::Warning), 1);
     EXPECT_NE(log.Messages(LogLevel::Warning)[0].find("Barrel"), std::string::npos);
     EXPECT_NE(standIn->GetComponent<MeshRenderer>(), nullptr);
+}
+
+// Files parsed ahead on a worker read as the same model, warnings and failures included; the
+// parsed copy is taken by the first load of its path, a later one reads the file again.
+TEST_F(ModelTest, APrefetchedFileLoadsAsTheFileItselfAndOnlyOnce) {
+    const std::string good = Write("ahead.gltf", SmallScene());
+    const std::string bad = Write("ahead-short.gltf", SmallScene().substr(0, 200));
+    auto shape = [](const Model& model) {
+        std::vector<std::string> names;
+        for (const ModelNode& node : model.Nodes()) names.push_back(node.name + "/" + std::to_string(node.mesh));
+        return std::make_tuple(model.IsLoaded(), names, model.Meshes().size(), model.Clips().size(), model.Textures().size());
+    };
+    const auto plain = shape(*Model::Load(good));
+    log.Clear();
+    Model::Load(bad);
+    const std::vector<std::string> plainWarnings = log.Messages(LogLevel::Warning);
+    ASSERT_EQ(plainWarnings.size(), 1u);
+
+    GltfReader::Prefetch({good, bad});  // parsed in this order
+    log.Clear();
+    EXPECT_FALSE(Model::Load(bad)->IsLoaded());  // waits for both
+    EXPECT_EQ(log.Messages(LogLevel::Warning), plainWarnings);
+    Write("ahead.gltf", "spoilt after it was parsed");
+    EXPECT_EQ(shape(*Model::Load(good)), plain);
+    EXPECT_FALSE(Model::Load(good)->IsLoaded());
 }
