@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,6 +15,10 @@
 #include "backend/Gl.h"
 #include "backend/Renderer.h"
 #include "core/Engine.h"
+#include "core/StartupTimeline.h"
+#include "data/DataFiles.h"
+#include "model/GltfReader.h"
+#include "ui/Sprite.h"
 #include "HeadlessGame.h"
 #include "TableScene.h"
 #include "sandbox/SandboxScene.h"
@@ -35,6 +40,17 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Every model file beside the game, named as the scene names them when it loads them.
+std::vector<std::string> ModelFiles() {
+    const std::string folder = DataFiles::AssetsDirectory() + "/Models/";
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+        if (entry.path().extension() == ".glb") files.push_back(folder + entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 std::unique_ptr<eng::DesktopPlatform> OpenWindow(const GameOptions& options, std::string& error) {
     const bool automated = !options.screenshotPath.empty() || options.benchFrames > 0;
     eng::WindowSettings settings;
@@ -42,7 +58,10 @@ std::unique_ptr<eng::DesktopPlatform> OpenWindow(const GameOptions& options, std
     const eng::RenderQuality quality = options.quality == GameOptions::Quality::Low    ? eng::RenderQuality::Low
                                        : options.quality == GameOptions::Quality::High ? eng::RenderQuality::High
                                                                                        : eng::RenderQuality::Auto;
-    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality);
+    // The model files parse on a worker while the shaders build (not while the window opens: that
+    // loads the GL driver, and anything beside it only slows it down).
+    auto prefetchModels = [] { eng::GltfReader::Prefetch(ModelFiles()); };
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality, prefetchModels);
     if (!platform) return nullptr;
     // A run nobody watches must not stand still because another window has the focus.
     platform->pauseWhenUnfocused = !automated;
@@ -151,8 +170,9 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
     total.reserve(cpu.capacity());
     draws.reserve(cpu.capacity());
     triangles.reserve(cpu.capacity());
-    // The first frames fill caches and upload meshes; the rest should allocate nothing.
-    const int warmUp = std::min(options.benchFrames / 4, 60);
+    // The first frames fill caches, upload meshes and paint the pictures drawn in code; the rest
+    // should allocate nothing.
+    int warmUp = std::min(options.benchFrames / 4, 60);
     std::size_t steadyAllocations = 0;
     for (int i = 0; i < options.benchFrames; ++i) {
         const std::size_t before = AllocationCount();
@@ -162,6 +182,7 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
         total.push_back(frame.totalMs);
         draws.push_back(frame.draws.drawCalls);
         triangles.push_back(frame.draws.triangles);
+        if (eng::Sprite::AnyWaiting()) warmUp = std::max(warmUp, i + 1);
         if (i >= warmUp) steadyAllocations += AllocationCount() - before;
     }
     const eng::Renderer& renderer = platform.GetRenderer();
@@ -177,6 +198,13 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
     std::printf("bench: heap allocations in the %d frames after the first %d: %zu\n", options.benchFrames - warmUp, warmUp,
                 steadyAllocations);
     std::printf("bench: first frame presented %.0f ms after start-up\n", firstFrameMs);
+    double previous = 0.0;
+    for (const eng::StartupTimeline::Stamp& stamp : eng::StartupTimeline::Stamps()) {
+        std::printf("bench: start-up %s at %.1f ms (+%.1f ms)\n", stamp.phase, stamp.ms, stamp.ms - previous);
+        previous = stamp.ms;
+    }
+    for (const eng::StartupTimeline::Stamp& part : eng::StartupTimeline::Parts())
+        std::printf("bench: start-up part %s %.1f ms\n", part.phase, part.ms);
     return 0;
 }
 
@@ -192,6 +220,7 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
         TableScene::Register(engine);
     }
 
+    eng::StartupTimeline::Mark("engine");
     std::string error;
     std::unique_ptr<eng::DesktopPlatform> platform = OpenWindow(options, error);
     if (!platform) {
@@ -199,6 +228,7 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
         return 1;
     }
     engine.Boot(options.sandbox ? sandbox::SceneName : TableScene::Name);
+    eng::StartupTimeline::Mark("scene");
 
     int status = 0;
     if (!options.screenshotPath.empty()) {

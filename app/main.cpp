@@ -15,6 +15,7 @@
 #include "data/DataFiles.h"
 #include "TableSceneTelephone.h"
 #include "core/Engine.h"
+#include "core/StartupTimeline.h"
 
 int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
         HeadlessGame game([] { TableScene::Register(eng::Engine::Current()); }, TableScene::Name);
         status = RunHeadless(*options, game);
     } else {
+        eng::StartupTimeline::Begin(start);
         status = RunDesktopGame(*options, start);
     }
     // What was printed must have arrived: a full disk or a closed pipe is a failure too.

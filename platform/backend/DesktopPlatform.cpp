@@ -1,6 +1,7 @@
 #include "backend/DesktopPlatform.h"
 
 #include <chrono>
+#include <future>
 
 #include "audio/AudioMixer.h"
 #include "backend/GlfwInput.h"
@@ -11,7 +12,9 @@
 #include "backend/WebInput.h"
 #include "core/Engine.h"
 #include "core/Log.h"
+#include "core/StartupTimeline.h"
 #include "input/Input.h"
+#include "ui/Sprite.h"
 
 namespace eng {
 
@@ -25,26 +28,42 @@ double Now() {
 }  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
-                                                       RenderQuality quality) {
+                                                       RenderQuality quality, const std::function<void()>& windowOpen) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
+    if (windowOpen) windowOpen();
+#ifdef __EMSCRIPTEN__
+    platform->Attach(OpenAlBackend::Open(platform->soundError_));
+#else
+    // The sound device opens while the shaders and the scene build, and is attached before the
+    // first step. Not while the window opens: both load libraries then, one at a time.
+    platform->soundOpening_ = std::async(std::launch::async, [p = platform.get()] { return OpenAlBackend::Open(p->soundError_); });
+#endif
     platform->renderer_ = Renderer::Create(error, quality);
     if (!platform->renderer_) return nullptr;
     platform->UpdateScreen();
     platform->UseWindowInput();
+    return platform;
+}
 
-    std::string soundError;
-    if (auto sound = OpenAlBackend::Open(soundError)) {
-        platform->sound_ = sound.get();
+void DesktopPlatform::AttachSound() {
+#ifndef __EMSCRIPTEN__
+    if (soundOpening_.valid()) Attach(soundOpening_.get());
+#endif
+}
+
+void DesktopPlatform::Attach(std::unique_ptr<OpenAlBackend> sound) {
+    if (sound) {
+        sound_ = sound.get();
         // A silent game never reads a sample; with sound, a worker renders them all once the
         // first frame is up (see RunFrame), and voices wait for it.
-        sound->SetClipsRenderedAhead(true);
+        sound->SetClipsRenderedAhead(soundsAhead_);
         AudioMixer::Get().SetBackend(std::move(sound));
     } else {
-        Log::Warning("Sound is off: " + soundError + ".");
+        Log::Warning("Sound is off: " + soundError_ + ".");
     }
-    return platform;
+    StartupTimeline::Mark("sound");
 }
 
 DesktopPlatform::~DesktopPlatform() {
@@ -68,6 +87,7 @@ void DesktopPlatform::UpdateScreen() {
 }
 
 void DesktopPlatform::RenderSoundsWhenPlayed() {
+    AttachSound();
     soundsAhead_ = false;
     synth_.reset();
     if (sound_) sound_->SetClipsRenderedAhead(false);
@@ -82,6 +102,7 @@ void DesktopPlatform::SetPaused(bool paused) {
 }
 
 bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
+    AttachSound();
     window_->PollEvents();
     if (window_->ShouldClose() || Application::IsQuitRequested()) return false;
 
@@ -92,7 +113,9 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;
     UpdateScreen();
     Engine::Current().Step(delta);
+    StartupTimeline::Mark("step");
     if (draw) renderer_->Render(Screen::Width(), Screen::Height());
+    StartupTimeline::Mark("render");
     const double submitted = Now();
     if (draw && !capturePath_.empty()) {
         captureError_.clear();
@@ -100,9 +123,12 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
         capturePath_.clear();
     }
     if (draw) window_->SwapBuffers();
+    StartupTimeline::End("swap");
     const double presented = Now();
     // Not before: on a machine with few cores the synthesizer would slow the first frame down.
     if (sound_ && soundsAhead_ && !synth_) synth_ = std::make_unique<SynthPrefetch>(SynthPrefetch::GameOrder());
+    // Pictures drawn in code, one a frame once the first frame is up, so none waits until shown.
+    if (framesPresented_++ > 0) Sprite::PaintNextWaiting();
     last_.cpuMs = (submitted - start) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();

@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -29,8 +31,11 @@ class DesktopPlatform {
 public:
     // Null, with `error` naming the cause, when there is no display or no GL ES 3 context, or the
     // shaders do not build. Without a sound device it warns and plays silently.
+    // `windowOpen` runs on this thread as soon as the window is up, before the shaders build: the
+    // place to start loading on other threads what the first scene needs.
     static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error,
-                                                 RenderQuality quality = RenderQuality::Auto);
+                                                 RenderQuality quality = RenderQuality::Auto,
+                                                 const std::function<void()>& windowOpen = {});
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;
@@ -63,20 +68,31 @@ public:
     Window& GetWindow() { return *window_; }
     Renderer& GetRenderer() { return *renderer_; }
     // Null when no sound device was found.
-    OpenAlBackend* Sound() { return sound_; }
+    OpenAlBackend* Sound() {
+        AttachSound();
+        return sound_;
+    }
 
 private:
     DesktopPlatform() = default;
     void UpdateScreen();
+    // Waits for the sound device opened on the side, once, and hands it to the mixer.
+    void AttachSound();
+    void Attach(std::unique_ptr<OpenAlBackend> sound);
 
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     OpenAlBackend* sound_ = nullptr;  // owned by the engine's audio mixer
+    std::string soundError_;
+#ifndef __EMSCRIPTEN__
+    std::future<std::unique_ptr<OpenAlBackend>> soundOpening_;
+#endif
     std::unique_ptr<SynthPrefetch> synth_;
     bool soundsAhead_ = true;
     FrameClock clock_;
     FrameTiming last_;
     bool paused_ = false;
+    long framesPresented_ = 0;
     std::string capturePath_;
     std::string captureError_;
 };

@@ -8,7 +8,6 @@ namespace eng {
 
 namespace {
 constexpr std::string_view ShadowPass = "(shadow)";
-constexpr std::string_view ShadowDissolvePass = "(shadow dissolve)";
 constexpr std::string_view UiPass = "(ui)";
 constexpr std::string_view PresentPass = "(present)";
 }  // namespace
@@ -22,8 +21,7 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
         {"Outline Mask", PassKind::Mask, {"position.vert", "mask.frag", "", "frame.glsl"}},
         {"Outline", PassKind::Outline, {"outline.vert", "outline.frag", "", "frame.glsl"}},
         {"Particles", PassKind::Particles, {"particles.vert", "particles.frag", "", "frame.glsl"}},
-        {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", ""}},
-        {ShadowDissolvePass, PassKind::Mask, {"shadow.vert", "shadow.frag", "#define DISSOLVE\n", "noise.glsl"}},
+        {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", "noise.glsl"}},
         {UiPass, PassKind::Unlit, {"ui.vert", "ui.frag", "", ""}},
         {PresentPass, PassKind::Unlit, {"present.vert", "present.frag", "", ""}},
     };
@@ -31,23 +29,34 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
 }
 
 bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualityDefines, std::string& error) {
-    for (const ProgramRecipe& recipe : Recipes()) {
-        auto entry = std::make_unique<MaterialProgram>();
-        entry->shaderName = std::string(recipe.name);
-        entry->kind = recipe.kind;
+    // Every program is started before any is waited for (see ShaderProgram::Start).
+    std::vector<ShaderProgram::Pending> pending(Recipes().size());
+    auto fail = [&pending] {
+        for (ShaderProgram::Pending& p : pending) ShaderProgram::Abandon(p);
+        return false;
+    };
+    for (std::size_t i = 0; i < Recipes().size(); ++i) {
+        const ProgramRecipe& recipe = Recipes()[i];
         const std::string defines = std::string(qualityDefines) + std::string(recipe.description.defines);
         ShaderProgram::Description description = recipe.description;
         description.defines = defines;
-        entry->program = ShaderProgram::Build(description, error);
-        if (!entry->program) return false;
+        if (!ShaderProgram::Start(description, pending[i], error)) return fail();
+    }
+    for (std::size_t i = 0; i < Recipes().size(); ++i) {
+        const ProgramRecipe& recipe = Recipes()[i];
+        auto entry = std::make_unique<MaterialProgram>();
+        entry->shaderName = std::string(recipe.name);
+        entry->kind = recipe.kind;
+        entry->program = ShaderProgram::Finish(pending[i], error);
+        if (!entry->program) return fail();
         const ShaderProgram& p = *entry->program;
         entry->model = p.Uniform("uModel");
         entry->normalMatrix = p.Uniform("uNormalMatrix");
         glUseProgram(p.Id());
         if (const GLint shadowMap = p.Uniform("uShadowMap"); shadowMap >= 0) glUniform1i(shadowMap, Renderer::ShadowTextureUnit);
         if (const GLint texture = p.Uniform("uTexture"); texture >= 0) glUniform1i(texture, 0);
-        // Internal passes name their dissolve uniform like the scene's shader does.
-        const Shader* shader = shaders.Find(recipe.name == ShadowDissolvePass ? "Dissolve" : recipe.name);
+        // The shadow pass names its dissolve uniform like the scene's shader does.
+        const Shader* shader = shaders.Find(recipe.name == ShadowPass ? "Dissolve" : recipe.name);
         GLint nextUnit = Renderer::FirstMaterialTextureUnit;
         if (shader)
             for (const ShaderProperty& property : shader->Properties())
@@ -62,9 +71,7 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualit
     standard_ = Named("Standard");
     particles_ = Named("Particles");
     shadow_ = Named(ShadowPass);
-    shadowDissolve_ = Named(ShadowDissolvePass);
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");
-    shadowDissolveLight_ = shadowDissolve_->program->Uniform("uLightViewProjection");
     ui_ = Named(UiPass)->program.get();
     present_ = Named(PresentPass)->program.get();
     return true;

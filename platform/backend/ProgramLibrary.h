@@ -58,8 +58,10 @@ public:
     // The program for a material's shader; a shader without one draws as "Standard" (one warning).
     const MaterialProgram& For(const Shader* shader);
     const MaterialProgram& Particles() const { return *particles_; }
-    const MaterialProgram& ShadowCaster(bool dissolve) const { return dissolve ? *shadowDissolve_ : *shadow_; }
-    GLint ShadowLightMatrix(bool dissolve) const { return dissolve ? shadowDissolveLight_ : shadowLight_; }
+    // Depth from the main light for every caster; a material's dissolve amount (0 for those
+    // without one) cuts its shadow as it cuts the object.
+    const MaterialProgram& ShadowCaster() const { return *shadow_; }
+    GLint ShadowLightMatrix() const { return shadowLight_; }
     const ShaderProgram& Ui() const { return *ui_; }
     // Draws a texture over the whole viewport (3 vertices, no attributes).
     const ShaderProgram& Present() const { return *present_; }
@@ -72,9 +74,7 @@ private:
     MaterialProgram* standard_ = nullptr;
     MaterialProgram* particles_ = nullptr;
     MaterialProgram* shadow_ = nullptr;
-    MaterialProgram* shadowDissolve_ = nullptr;
     GLint shadowLight_ = -1;
-    GLint shadowDissolveLight_ = -1;
     const ShaderProgram* ui_ = nullptr;
     const ShaderProgram* present_ = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Engine.h"
+#include "core/StartupTimeline.h"
 #include "render/Camera.h"
 #include "render/Light.h"
 #include "render/MeshRenderer.h"
@@ -27,6 +28,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, RenderQuality qua
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer->quality_ = ChooseQuality(quality, name ? name : "");
     if (!renderer->programs_.Build(Engine::Current().GetSystem<ShaderLibrary>(), renderer->quality_.defines, error)) return nullptr;
+    StartupTimeline::Mark("shaders");
     renderer->shadows_.size = renderer->quality_.shadowMapSize;
     renderer->shadows_.Allocate();
     glGenBuffers(1, &renderer->frameBuffer_);
@@ -39,6 +41,7 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, RenderQuality qua
         error = "the GL driver refused the renderer's start-up (see the GL errors above)";
         return nullptr;
     }
+    StartupTimeline::Mark("renderer");
     return renderer;
 }
 

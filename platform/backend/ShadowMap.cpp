@@ -102,9 +102,12 @@ void ShadowMap::Render(const Camera& camera, const Light& light, const RenderSys
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
 
-    static const int dissolveAmount = Shader::PropertyToId("_DissolveAmount");
     const float reach = 2.0f * radius_ + casterReach;
-    const MaterialProgram* current = nullptr;
+    // One program for every caster: software GL builds its pipeline on the first draw, and a
+    // second one for dissolving casters cost the first frame ~7 ms.
+    const MaterialProgram& program = programs.ShadowCaster();
+    glUseProgram(program.program->Id());
+    glUniformMatrix4fv(programs.ShadowLightMatrix(), 1, GL_FALSE, &lightViewProjection_[0][0]);
     for (const MeshRenderer* r : scene.Renderers()) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->SubMeshCount() == 0) continue;
@@ -124,14 +127,7 @@ void ShadowMap::Render(const Camera& camera, const Light& light, const RenderSys
             const Material* material = materials[static_cast<std::size_t>(slot)].Get();
             if (!material) continue;
             if (!CastsShadow(*material, programs.For(material->GetShader()))) continue;
-            const bool dissolve = material->HasProperty(dissolveAmount);
-            const MaterialProgram& program = programs.ShadowCaster(dissolve);
-            if (&program != current) {
-                current = &program;
-                glUseProgram(program.program->Id());
-                glUniformMatrix4fv(programs.ShadowLightMatrix(dissolve), 1, GL_FALSE, &lightViewProjection_[0][0]);
-            }
-            if (dissolve) program.Apply(*material);
+            program.Apply(*material);  // its dissolve amount, 0 when it has none
             glUniformMatrix4fv(program.model, 1, GL_FALSE, &toWorld[0][0]);
             const GpuMesh& gpu = meshes.Get(*mesh);
             glBindVertexArray(gpu.vertexArray);

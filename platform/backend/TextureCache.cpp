@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "render/MipChain.h"
+
 namespace eng {
 
 namespace {
@@ -19,10 +21,26 @@ GLuint NewTexture() {
 }  // namespace
 
 namespace {
+// Level 0 and, for sides that halve evenly, every smaller level made here (see MipChain); the
+// driver makes them for other sizes.
+void UploadMipmapped(int width, int height, std::vector<std::uint8_t> pixels) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    if (!MipChain::CanHalve(width, height)) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        return;
+    }
+    for (int level = 1; width > 1 || height > 1; ++level) {
+        pixels = MipChain::Halve(pixels.data(), width, height);
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    }
+}
+
 // Material pictures repeat and are mipmapped. Software GL compiles a shader variant per sampler
 // state, so the white stand-in for "no picture" samples the same way.
 void UseMaterialSampling() {
-    glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -34,7 +52,7 @@ TextureCache::TextureCache() {
     white_ = NewTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     materialWhite_ = NewTexture();
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    UploadMipmapped(1, 1, std::vector<std::uint8_t>(pixel, pixel + 4));
     UseMaterialSampling();
 }
 
@@ -78,8 +96,7 @@ GLuint TextureCache::Get(const Texture2D& texture) {
         for (int y = 0; y < texture.Height(); ++y)
             std::copy_n(texture.Pixels().data() + row * static_cast<std::size_t>(texture.Height() - 1 - y), row,
                         flipped.data() + row * static_cast<std::size_t>(y));
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.Width(), texture.Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        UploadMipmapped(texture.Width(), texture.Height(), std::move(flipped));
         UseMaterialSampling();
     }
     return entry.texture;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "backend/Gl.h"
+#include "core/StartupTimeline.h"
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 #ifdef __EMSCRIPTEN__
@@ -43,7 +44,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         error = "no display to open a window on (" + lastGlfwError + ")";
         return nullptr;
     }
+    StartupTimeline::Mark("glfw");
     GLFWwindow* handle = Create(settings);
+    StartupTimeline::Mark("window");
     if (!handle) {
         error = "no OpenGL ES 3.0 context could be created (" + lastGlfwError + ")";
         glfwTerminate();
@@ -59,6 +62,7 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     window->rendererName_ = renderer ? renderer : "unknown";
     window->SetVsync(settings.vsync);
+    StartupTimeline::Mark("context");
     return window;
 }
 

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
@@ -337,20 +339,22 @@ struct ParsedFile {
     }
 };
 
-const ParsedFile* Parsed(const std::string& path, bool binary) {
-    static std::unordered_map<std::string, std::unique_ptr<ParsedFile>> parsed;
-    std::unique_ptr<ParsedFile>& slot = parsed[path];
-    if (slot && slot->Holds()) return slot.get();
-    slot.reset();
+// Reads a file with every picture decoded; null unless it read cleanly.
+std::shared_ptr<const ParsedFile> ReadClean(const std::string& path, bool binary) {
     std::optional<FileStamp> stamp = FileStamp::Of(path);
     if (!stamp) return nullptr;
-    auto fresh = std::make_unique<ParsedFile>();
+    auto fresh = std::make_shared<ParsedFile>();
     fresh->stamps.push_back(std::move(*stamp));
     tinygltf::TinyGLTF loader;
     loader.SetImageLoader(tinygltf::LoadImageData, nullptr);
     std::string error;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&fresh->file, &error, &fresh->warning, path)
-                           : loader.LoadASCIIFromFile(&fresh->file, &error, &fresh->warning, path);
+    bool ok = false;
+    try {
+        ok = binary ? loader.LoadBinaryFromFile(&fresh->file, &error, &fresh->warning, path)
+                    : loader.LoadASCIIFromFile(&fresh->file, &error, &fresh->warning, path);
+    } catch (const std::exception&) {
+        ok = false;  // the long way reports it
+    }
     // Anything short of a clean read goes the long way, which reports it as it always did.
     if (!ok) return nullptr;
     const std::string directory = std::filesystem::path(path).parent_path().string();
@@ -360,9 +364,60 @@ const ParsedFile* Parsed(const std::string& path, bool binary) {
         if (!picture) return nullptr;
         fresh->stamps.push_back(std::move(*picture));
     }
-    slot = std::move(fresh);
-    return slot.get();
+    return fresh;
 }
+
+bool IsBinary(const std::string& path) { return path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0; }
+
+// The files read so far, by path, and those a worker is reading ahead. A load waits for its own
+// file only, and never reads a file the worker is still on.
+class KeptFiles {
+public:
+    static KeptFiles& Get() {
+        static KeptFiles files;
+        return files;
+    }
+
+    std::shared_ptr<const ParsedFile> Find(const std::string& path, bool binary) {
+        std::shared_future<void> ahead;
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto found = ahead_.find(path); found != ahead_.end()) ahead = found->second;
+        }
+        if (ahead.valid()) ahead.wait();
+        {
+            const std::lock_guard lock(mutex_);
+            if (const auto found = kept_.find(path); found != kept_.end() && found->second && found->second->Holds()) return found->second;
+        }
+        std::shared_ptr<const ParsedFile> fresh = ReadClean(path, binary);
+        const std::lock_guard lock(mutex_);
+        kept_[path] = fresh;
+        return fresh;
+    }
+
+    void ReadAhead(std::vector<std::string> paths) {
+        auto done = std::make_shared<std::vector<std::promise<void>>>(paths.size());
+        const std::lock_guard lock(mutex_);
+        for (std::size_t i = 0; i < paths.size(); ++i) ahead_[paths[i]] = (*done)[i].get_future().share();
+        workers_.push_back(std::async(std::launch::async, [this, paths = std::move(paths), done] {
+            for (std::size_t i = 0; i < paths.size(); ++i) {
+                std::shared_ptr<const ParsedFile> fresh = ReadClean(paths[i], IsBinary(paths[i]));
+                {
+                    const std::lock_guard lock(mutex_);
+                    kept_[paths[i]] = std::move(fresh);
+                    ahead_.erase(paths[i]);
+                }
+                (*done)[i].set_value();
+            }
+        }));
+    }
+
+private:
+    std::mutex mutex_;
+    std::unordered_map<std::string, std::shared_ptr<const ParsedFile>> kept_;
+    std::unordered_map<std::string, std::shared_future<void>> ahead_;
+    std::vector<std::future<void>> workers_;  // last: waited for at exit before the rest goes
+};
 
 // The external pictures of an already read file that are live: taken instead of its own copies.
 void FindReusedPictures(const tinygltf::Model& file, PictureLoading& loading) {
@@ -393,15 +448,24 @@ bool ReadFile(const std::string& path, bool binary, PictureLoading& pictures, ti
 
 }  // namespace
 
+void GltfReader::Prefetch(std::vector<std::string> paths) {
+#ifdef __EMSCRIPTEN__
+    (void)paths;  // no threads in the browser: each file is read when first loaded
+#else
+    KeptFiles::Get().ReadAhead(std::move(paths));
+#endif
+}
+
 bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string& error, std::string& warnings) {
     PictureLoading pictures;
     pictures.directory = std::filesystem::path(model.path_).parent_path().string();
     const std::string& path = model.path_;
-    const bool binary = path.size() >= 4 && path.compare(path.size() - 4, 4, ".glb") == 0;
+    const bool binary = IsBinary(path);
     tinygltf::Model readNow;
     std::string loaderWarning;
     const tinygltf::Model* parsed = nullptr;
-    if (const ParsedFile* kept = Parsed(path, binary)) {
+    const std::shared_ptr<const ParsedFile> kept = KeptFiles::Get().Find(path, binary);
+    if (kept) {
         parsed = &kept->file;
         loaderWarning = kept->warning;
         FindReusedPictures(kept->file, pictures);

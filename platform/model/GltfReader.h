@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace eng {
 
@@ -12,6 +13,9 @@ class GltfReader {
 public:
     // False with `error` set when the file cannot be used at all; the model is then left empty.
     static bool Read(Model& model, const ModelLoadOptions& options, std::string& error, std::string& warnings);
+    // Parses these files on a worker thread (not in the browser, which has none), each taken by
+    // the first Read of its path: the window starts the scene's files while its shaders build.
+    static void Prefetch(std::vector<std::string> paths);
 };
 
 }  // namespace eng

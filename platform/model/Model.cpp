@@ -5,6 +5,7 @@
 #include "core/Engine.h"
 #include "core/GameObject.h"
 #include "core/Log.h"
+#include "core/StartupTimeline.h"
 #include "core/Transform.h"
 #include "model/GltfReader.h"
 #include "render/MeshRenderer.h"
@@ -20,6 +21,7 @@ constexpr float StandInSize = 0.12f;
 Model::Model(std::string path) : path_(std::move(path)), name_(std::filesystem::path(path_).stem().string()) {}
 
 Model* Model::Load(const std::string& path, const ModelLoadOptions& options) {
+    const StartupTimeline::Span span("models");
     Model* model = Engine::Current().Adopt(std::unique_ptr<Model>(new Model(path)));
     std::string error, warnings;
     model->loaded_ = GltfReader::Read(*model, options, error, warnings);

@@ -6,8 +6,16 @@
 #include <unordered_map>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "core/Format.h"
 #include "core/Log.h"
+#include "core/StartupTimeline.h"
 #include "core/Text.h"
 
 #pragma GCC diagnostic push
@@ -21,21 +29,67 @@
 
 namespace eng {
 
+// A font file's bytes. On the desktop the file is mapped, not read: a CJK font is megabytes, of
+// which the start screen needs the pages of a dozen glyphs.
+struct Font::FileBytes {
+    const unsigned char* data = nullptr;
+    std::size_t size = 0;
+    std::vector<unsigned char> read;  // when not mapped
+    void* mapping = nullptr;
+
+    FileBytes() = default;
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+    ~FileBytes() {
+#ifndef __EMSCRIPTEN__
+        if (mapping) munmap(mapping, size);
+#endif
+    }
+};
+
 namespace {
 
+bool MapFile(const std::string& path, Font::FileBytes& bytes) {
+#ifdef __EMSCRIPTEN__
+    (void)path;
+    (void)bytes;
+    return false;
+#else
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    void* mapping = MAP_FAILED;
+    if (fstat(fd, &info) == 0 && info.st_size > 0)
+        mapping = mmap(nullptr, static_cast<std::size_t>(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    close(fd);
+    if (mapping == MAP_FAILED) return false;
+    bytes.mapping = mapping;
+    bytes.data = static_cast<const unsigned char*>(mapping);
+    bytes.size = static_cast<std::size_t>(info.st_size);
+    return true;
+#endif
+}
+
+bool ReadWhole(const std::string& path, Font::FileBytes& bytes) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    bytes.read.resize(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.read.data()), static_cast<std::streamsize>(bytes.read.size()))) return false;
+    bytes.data = bytes.read.data();
+    bytes.size = bytes.read.size();
+    return true;
+}
+
 // Font files are large and never change, so every engine shares what was read once.
-std::shared_ptr<const std::vector<unsigned char>> ReadFontFile(const std::string& path) {
-    static std::unordered_map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files;
+std::shared_ptr<const Font::FileBytes> ReadFontFile(const std::string& path) {
+    static std::unordered_map<std::string, std::shared_ptr<const Font::FileBytes>> files;
     auto it = files.find(path);
     if (it != files.end()) return it->second;
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return nullptr;
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) return nullptr;
-    auto shared = std::make_shared<const std::vector<unsigned char>>(std::move(bytes));
-    files.emplace(path, shared);
-    return shared;
+    auto bytes = std::make_shared<Font::FileBytes>();
+    if (!MapFile(path, *bytes) && !ReadWhole(path, *bytes)) return nullptr;
+    files.emplace(path, bytes);
+    return bytes;
 }
 
 std::string FileStem(const std::string& path) {
@@ -97,14 +151,15 @@ Font::Font(std::string name) : name_(std::move(name)) {}
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::Load(const std::string& path, int faceIndex) {
+    const StartupTimeline::Span span("font");
     std::unique_ptr<Font> font(new Font(FileStem(path)));
     font->ReserveBox();
     font->data_ = ReadFontFile(path);
-    if (!font->data_ || font->data_->empty()) {
+    if (!font->data_ || font->data_->size == 0) {
         Log::Warning("Cannot read font file '" + path + "'; texts are drawn as boxes.");
         return font;
     }
-    const unsigned char* bytes = font->data_->data();
+    const unsigned char* bytes = font->data_->data;
     const int offset = stbtt_GetFontOffsetForIndex(bytes, faceIndex);
     auto info = std::make_unique<stbtt_fontinfo>();
     if (offset < 0 || !stbtt_InitFont(info.get(), bytes, offset)) {
@@ -154,6 +209,7 @@ const Glyph& Font::GetGlyph(char32_t codePoint, float size) {
     const std::uint64_t key = (static_cast<std::uint64_t>(codePoint) << 16) | static_cast<std::uint64_t>(pixelSize);
     auto it = glyphs_.find(key);
     if (it != glyphs_.end()) return it->second;
+    const StartupTimeline::Span span("glyphs");
 
     const int index = info_ ? stbtt_FindGlyphIndex(info_.get(), static_cast<int>(codePoint)) : 0;
     if (index == 0) {

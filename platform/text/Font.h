@@ -49,6 +49,9 @@ public:
     // warning per character).
     const Glyph& GetGlyph(char32_t codePoint, float size);
 
+    // The bytes of a font file, mapped or read, shared by every font made from it.
+    struct FileBytes;
+
     GlyphAtlas& Atlas() { return atlas_; }
     const GlyphAtlas& Atlas() const { return atlas_; }
 
@@ -58,7 +61,7 @@ private:
     Glyph Rasterize(int glyphIndex, int pixelSize);
 
     std::string name_;
-    std::shared_ptr<const std::vector<unsigned char>> data_;
+    std::shared_ptr<const FileBytes> data_;
     std::unique_ptr<stbtt_fontinfo> info_;
     float unitScale_ = 0.0f;  // ems per font unit
     FontMetrics metrics_;

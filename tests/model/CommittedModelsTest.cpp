@@ -7,6 +7,8 @@
 #include "TableSceneArt.h"
 #include "anim/AnimationClip.h"
 #include "core/GameObject.h"
+#include "data/DataFiles.h"
+#include "model/GltfReader.h"
 #include "model/Model.h"
 #include "render/MeshRenderer.h"
 
@@ -155,6 +157,9 @@ TEST_F(CommittedModelsTest, APictureSharedByFilesIsLoadedOnce) {
     const Texture2D* table = woodOf("TableRoom.glb");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(woodOf("ShotGun.glb"), table);
+    // Parsed ahead, a file decodes its pictures anyway; the live one is still the one taken.
+    const std::string models = DataFiles::AssetsDirectory() + "/Models/";
+    GltfReader::Prefetch({models + "AmmoBox.glb"});
     EXPECT_EQ(woodOf("AmmoBox.glb"), table);
 }
 

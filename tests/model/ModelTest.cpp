@@ -10,6 +10,7 @@
 #include "anim/AnimatorController.h"
 #include "core/GameObject.h"
 #include "core/Transform.h"
+#include "model/GltfReader.h"
 #include "model/Model.h"
 #include "render/MeshRenderer.h"
 
@@ -210,5 +211,34 @@ TEST_F(ModelTest, AFileWrittenAgainOrRemovedIsReadAgain) {
     std::filesystem::remove(path);
     log.Clear();
     EXPECT_FALSE(Model::Load(path)->IsLoaded());
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// Files read ahead on a worker load as the same model, warnings and failures included; a file
+// written again after it was read ahead is read again.
+TEST_F(ModelTest, AFileReadAheadLoadsAsTheFileItself) {
+    const std::string good = Write("ahead.gltf", SmallScene());
+    const std::string bad = Write("ahead-short.gltf", SmallScene().substr(0, 200));
+    auto shape = [](const Model& model) {
+        std::vector<std::string> names;
+        for (const ModelNode& node : model.Nodes()) names.push_back(node.name + "/" + std::to_string(node.mesh));
+        return std::make_tuple(model.IsLoaded(), names, model.Meshes().size(), model.Clips().size(), model.Textures().size());
+    };
+    const auto plain = shape(*Model::Load(good));
+    log.Clear();
+    Model::Load(bad);
+    const std::vector<std::string> plainWarnings = log.Messages(LogLevel::Warning);
+    ASSERT_EQ(plainWarnings.size(), 1u);
+
+    GltfReader::Prefetch({good, bad});  // read in this order
+    log.Clear();
+    EXPECT_FALSE(Model::Load(bad)->IsLoaded());  // waits for both
+    EXPECT_EQ(log.Messages(LogLevel::Warning), plainWarnings);
+    EXPECT_EQ(shape(*Model::Load(good)), plain);
+
+    GltfReader::Prefetch({good});
+    Write("ahead.gltf", "spoilt after it was read ahead");
+    log.Clear();
+    EXPECT_FALSE(Model::Load(good)->IsLoaded());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
 }

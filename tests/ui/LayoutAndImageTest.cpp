@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "EngineTest.h"
@@ -111,6 +112,52 @@ TEST_F(LayoutAndImageTest, ASpriteWithTheWrongByteCountIsTransparentAndReported)
     EXPECT_EQ(sprite->Pixels().size(), 64u);
     EXPECT_EQ(sprite->Pixels()[0], 0);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sprite 'Broken' got 10 bytes for 4x4 pixels (needs 64); it is left transparent."));
+}
+
+TEST_F(LayoutAndImageTest, APaintedSpriteIsPaintedOnceWhenFirstAskedForItsPixels) {
+    int paintings = 0;
+    auto sprite = Sprite::CreatePainted("Dot", 2, 1, [&paintings] {
+        ++paintings;
+        return std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+    });
+    EXPECT_FALSE(sprite->IsPainted());
+    EXPECT_EQ(sprite->Size(), Vec2(2.0f, 1.0f));  // known before painting, for layout
+    EXPECT_EQ(paintings, 0);
+    EXPECT_EQ(sprite->Pixels(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(sprite->Pixels().size(), 8u);
+    EXPECT_EQ(paintings, 1);
+    EXPECT_TRUE(sprite->IsPainted());
+    EXPECT_FALSE(Sprite::AnyWaiting());
+    EXPECT_FALSE(Sprite::PaintNextWaiting());
+}
+
+TEST_F(LayoutAndImageTest, WaitingSpritesArePaintedOldestFirstAndADestroyedOneIsForgotten) {
+    std::vector<std::string> painted;
+    auto painter = [&painted](std::string name) {
+        return [&painted, name] {
+            painted.push_back(name);
+            return std::vector<std::uint8_t>(4, 255);
+        };
+    };
+    auto first = Sprite::CreatePainted("First", 1, 1, painter("First"));
+    auto gone = Sprite::CreatePainted("Gone", 1, 1, painter("Gone"));
+    auto asked = Sprite::CreatePainted("Asked", 1, 1, painter("Asked"));
+    auto last = Sprite::CreatePainted("Last", 1, 1, painter("Last"));
+    gone.reset();
+    asked->Pixels();  // painted out of turn: not painted again
+    EXPECT_TRUE(Sprite::PaintNextWaiting());
+    EXPECT_TRUE(Sprite::AnyWaiting());
+    EXPECT_TRUE(Sprite::PaintNextWaiting());
+    EXPECT_FALSE(Sprite::AnyWaiting());
+    EXPECT_FALSE(Sprite::PaintNextWaiting());
+    EXPECT_EQ(painted, (std::vector<std::string>{"Asked", "First", "Last"}));
+    EXPECT_TRUE(first->IsPainted() && last->IsPainted());
+}
+
+TEST_F(LayoutAndImageTest, APaintingWithTheWrongByteCountIsTransparentAndReported) {
+    auto sprite = Sprite::CreatePainted("Smudge", 2, 2, [] { return std::vector<std::uint8_t>(3, 255); });
+    EXPECT_EQ(sprite->Pixels(), std::vector<std::uint8_t>(16, 0));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sprite 'Smudge' got 3 bytes for 2x2 pixels (needs 16); it is left transparent."));
 }
 
 TEST_F(LayoutAndImageTest, TheDrawListFollowsTheHierarchy) {

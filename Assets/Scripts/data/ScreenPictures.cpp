@@ -5,11 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/Engine.h"
 #include "core/Math.h"
+#include "core/StartupTimeline.h"
 #include "ui/Sprite.h"
 
 namespace {
@@ -21,19 +24,45 @@ using Shape = std::function<bool(Vec2)>;  // inside test in picture space: x rig
 constexpr int PictureSize = 64;
 constexpr int Samples = 4;  // per axis, for soft edges
 
+// How much of each pixel a shape covers, row by row.
+using Coverage = std::vector<float>;
+
+float PixelCoverage(const Shape& inside, int row, int column) {
+    int hits = 0;
+    for (int sy = 0; sy < Samples; ++sy)
+        for (int sx = 0; sx < Samples; ++sx) {
+            const float x = (static_cast<float>(column) + (static_cast<float>(sx) + 0.5f) / Samples) / PictureSize * 2.0f - 1.0f;
+            const float y = 1.0f - (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / Samples) / PictureSize * 2.0f;
+            hits += inside({x, y}) ? 1 : 0;
+        }
+    return static_cast<float>(hits) / (Samples * Samples);
+}
+
+Coverage CoverageOf(const Shape& inside) {
+    const eng::StartupTimeline::Span span("pictures");
+    Coverage coverage(static_cast<std::size_t>(PictureSize * PictureSize));
+    for (int row = 0; row < PictureSize; ++row)
+        for (int column = 0; column < PictureSize; ++column)
+            coverage[static_cast<std::size_t>(row * PictureSize + column)] = PixelCoverage(inside, row, column);
+    return coverage;
+}
+
 // A picture painted layer over layer, each layer a shape in one colour.
 class Painter {
 public:
     Painter() : pixels_(static_cast<std::size_t>(PictureSize * PictureSize), Vec4(0.0f)) {}
 
-    Painter& Fill(const Shape& inside, Vec4 colour) {
+    Painter& Fill(const Shape& inside, Vec4 colour) { return Fill(CoverageOf(inside), colour); }
+
+    Painter& Fill(const Coverage& coverage, Vec4 colour) {
         for (int row = 0; row < PictureSize; ++row)
-            for (int column = 0; column < PictureSize; ++column) Blend(row, column, Coverage(inside, row, column) * colour.a, colour);
+            for (int column = 0; column < PictureSize; ++column)
+                Blend(row, column, coverage[static_cast<std::size_t>(row * PictureSize + column)] * colour.a, colour);
         return *this;
     }
 
-    // Straight-alpha RGBA bytes, rows top to bottom.
-    std::vector<std::uint8_t> Pixels() const {
+    std::vector<std::uint8_t> Rgba() const {
+        const eng::StartupTimeline::Span span("pictures");
         std::vector<std::uint8_t> rgba(pixels_.size() * 4);
         for (std::size_t i = 0; i < pixels_.size(); ++i) {
             const Vec4 p = pixels_[i];
@@ -47,16 +76,6 @@ public:
 
 private:
     static eng::Vec3 Vec3Of(Vec4 v) { return {v.r, v.g, v.b}; }
-    static float Coverage(const Shape& inside, int row, int column) {
-        int hits = 0;
-        for (int sy = 0; sy < Samples; ++sy)
-            for (int sx = 0; sx < Samples; ++sx) {
-                const float x = (static_cast<float>(column) + (static_cast<float>(sx) + 0.5f) / Samples) / PictureSize * 2.0f - 1.0f;
-                const float y = 1.0f - (static_cast<float>(row) + (static_cast<float>(sy) + 0.5f) / Samples) / PictureSize * 2.0f;
-                hits += inside({x, y}) ? 1 : 0;
-            }
-        return static_cast<float>(hits) / (Samples * Samples);
-    }
     // Premultiplied "over".
     void Blend(int row, int column, float alpha, Vec4 colour) {
         if (alpha <= 0.0f) return;
@@ -67,21 +86,6 @@ private:
 
     std::vector<Vec4> pixels_;
 };
-
-using Pixels = std::vector<std::uint8_t>;
-
-// A new sprite of pixels painted once per process: every scene load asks for the same pictures,
-// and painting them is far dearer than copying them.
-eng::Sprite* Make(const std::string& name, const Pixels& pixels) {
-    return eng::Engine::Current().Adopt(eng::Sprite::Create(name, PictureSize, PictureSize, pixels));
-}
-
-// The picture `Paint` draws, painted on the first call only.
-template <Pixels (*Paint)()>
-eng::Sprite* Kept(const char* name) {
-    static const Pixels pixels = Paint();
-    return Make(name, pixels);
-}
 
 // --- shapes ---
 
@@ -144,7 +148,7 @@ Shape Grown(const Shape& shape, float by) {
     }
     return [=](Vec2 p) {
         if (shape(p)) return true;
-        for (const Vec2 offset : offsets)
+        for (const Vec2& offset : offsets)
             if (shape(p + offset)) return true;
         return false;
     };
@@ -159,9 +163,22 @@ const Shape Hull = RoundedBox({0.0f, 0.12f}, {0.36f, 0.68f}, 0.2f);
 const Shape Head = RoundedBox({0.0f, -0.7f}, {0.42f, 0.16f}, 0.06f);
 const Shape ShellOutline = Grown(Union(Hull, Head), 0.09f);
 
+// Every shell picture starts from the same three layers: their coverage is worked out once.
+struct ShellLayers {
+    Coverage outline = CoverageOf(ShellOutline);
+    Coverage head = CoverageOf(Head);
+    Coverage hull = CoverageOf(Hull);
+};
+
+const ShellLayers& Shells() {
+    static const ShellLayers layers;
+    return layers;
+}
+
 Painter ShellBase(Vec4 hull) {
+    const ShellLayers& layers = Shells();
     Painter painter;
-    painter.Fill(ShellOutline, Ink).Fill(Head, Brass).Fill(Hull, hull);
+    painter.Fill(layers.outline, Ink).Fill(layers.head, Brass).Fill(layers.hull, hull);
     return painter;
 }
 
@@ -179,73 +196,73 @@ Shape Zigzag() {
     return Polygon({{0.1f, 0.66f}, {-0.2f, 0.1f}, {0.02f, 0.1f}, {-0.1f, -0.42f}, {0.22f, 0.2f}, {0.0f, 0.2f}, {0.16f, 0.66f}});
 }
 
-Pixels PaintUnknownShell() { return ShellBase({0.3f, 0.3f, 0.32f, 1.0f}).Fill(QuestionMark(), White).Pixels(); }
+Painter PaintUnknownShell() {
+    return ShellBase({0.3f, 0.3f, 0.32f, 1.0f}).Fill(QuestionMark(), White);
+}
 
-Pixels PaintShell(ShotGunShellKind kind) {
+Painter PaintShell(ShotGunShellKind kind) {
     switch (kind) {
         case ShotGunShellKind::Live:
-            return ShellBase({0.8f, 0.12f, 0.1f, 1.0f}).Pixels();
+            return ShellBase({0.8f, 0.12f, 0.1f, 1.0f});
         case ShotGunShellKind::Blank: {
             // Hollow: only a rim of pale grey-blue around an empty middle.
-            Painter painter;
-            painter.Fill(ShellOutline, Ink).Fill(Head, Brass).Fill(Hull, {0.72f, 0.8f, 0.9f, 1.0f});
+            Painter painter = ShellBase({0.72f, 0.8f, 0.9f, 1.0f});
             painter.Fill(RoundedBox({0.0f, 0.14f}, {0.2f, 0.5f}, 0.1f), Ink);
-            return painter.Pixels();
+            return painter;
         }
         case ShotGunShellKind::EmpoweredLive:
             return ShellBase({0.98f, 0.74f, 0.14f, 1.0f})
                 .Fill(RoundedBox({0.0f, 0.34f}, {0.36f, 0.09f}, 0.0f), Ink)
-                .Fill(RoundedBox({0.0f, 0.02f}, {0.36f, 0.09f}, 0.0f), Ink)
-                .Pixels();
+                .Fill(RoundedBox({0.0f, 0.02f}, {0.36f, 0.09f}, 0.0f), Ink);
         case ShotGunShellKind::Healing:
-            return ShellBase({0.2f, 0.66f, 0.3f, 1.0f}).Fill(Cross(), White).Pixels();
+            return ShellBase({0.2f, 0.66f, 0.3f, 1.0f}).Fill(Cross(), White);
         case ShotGunShellKind::Electric:
-            return ShellBase({0.56f, 0.3f, 0.86f, 1.0f}).Fill(Zigzag(), White).Pixels();
+            return ShellBase({0.56f, 0.3f, 0.86f, 1.0f}).Fill(Zigzag(), White);
     }
     return PaintUnknownShell();
 }
 
 // A downward arrow over the next shell.
-Pixels PaintNextShellTag() {
+Painter PaintNextShellTag() {
     const Shape arrow = Polygon({{-0.7f, 0.2f}, {0.7f, 0.2f}, {0.0f, -0.6f}});
     const Shape bar = RoundedBox({0.0f, 0.5f}, {0.24f, 0.28f}, 0.06f);
     const Shape tag = Union(arrow, bar);
     Painter painter;
     painter.Fill(Grown(tag, 0.09f), Ink).Fill(tag, {1.0f, 0.62f, 0.12f, 1.0f});
-    return painter.Pixels();
+    return painter;
 }
 
 // Cross hairs: the enemy aims at the player.
-Pixels PaintShootPlayerIntent() {
+Painter PaintShootPlayerIntent() {
     const Shape sight = Union(Ring({0.0f, 0.0f}, 0.62f, 0.46f),
                               Union(Union(Segment({-0.9f, 0.0f}, {-0.26f, 0.0f}, 0.08f), Segment({0.26f, 0.0f}, {0.9f, 0.0f}, 0.08f)),
                                     Union(Segment({0.0f, -0.9f}, {0.0f, -0.26f}, 0.08f), Segment({0.0f, 0.26f}, {0.0f, 0.9f}, 0.08f))));
     const Shape mark = Union(sight, Disc({0.0f, 0.0f}, 0.14f));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), {0.12f, 0.05f, 0.04f, 0.85f}).Fill(mark, {1.0f, 0.3f, 0.18f, 1.0f});
-    return painter.Pixels();
+    return painter;
 }
 
 // An arrow turning back on itself: the enemy aims at itself.
-Pixels PaintShootSelfIntent() {
+Painter PaintShootSelfIntent() {
     const Shape loop = Arc({0.0f, 0.0f}, 0.6f, 0.42f, -40.0f, 220.0f);
     const Shape head = Polygon({{0.22f, -0.22f}, {0.86f, -0.26f}, {0.62f, -0.82f}});
     const Shape mark = Union(Union(loop, head), Disc({0.0f, 0.0f}, 0.16f));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), {0.04f, 0.07f, 0.12f, 0.85f}).Fill(mark, {0.5f, 0.78f, 1.0f, 1.0f});
-    return painter.Pixels();
+    return painter;
 }
 
 // A faint open ring: a slot without an intent.
-Pixels PaintEmptyIntent() {
+Painter PaintEmptyIntent() {
     Painter painter;
     painter.Fill(Minus(Ring({0.0f, 0.0f}, 0.6f, 0.5f), [](Vec2 p) { return std::fmod(std::atan2(p.y, p.x) + 7.0f, 0.7854f) < 0.3f; }),
                  {0.8f, 0.8f, 0.8f, 0.6f});
-    return painter.Pixels();
+    return painter;
 }
 
 // A five-pointed star on a dark disc: the reward button's face.
-Pixels PaintRewardMark() {
+Painter PaintRewardMark() {
     std::vector<Vec2> star;
     for (int k = 0; k < 10; ++k) {
         const float a = glm::radians(90.0f + 36.0f * static_cast<float>(k));
@@ -255,37 +272,62 @@ Pixels PaintRewardMark() {
     const Shape shape = Polygon(std::move(star));
     Painter painter;
     painter.Fill(Disc({0.0f, 0.0f}, 0.98f), Ink).Fill(shape, {1.0f, 0.8f, 0.22f, 1.0f});
-    return painter.Pixels();
+    return painter;
+}
+
+using Pixels = std::vector<std::uint8_t>;
+
+// Pixels painted once per process: every scene load asks for the same pictures, and painting them
+// is far dearer than copying them.
+class PaintedOnce {
+public:
+    static const Pixels* Find(const std::string& name) {
+        const std::lock_guard lock(mutex_);
+        const auto found = kept_.find(name);
+        return found == kept_.end() ? nullptr : &found->second;
+    }
+    static const Pixels& Keep(const std::string& name, const std::function<Painter()>& paint) {
+        if (const Pixels* kept = Find(name)) return *kept;
+        Pixels pixels = paint().Rgba();
+        const std::lock_guard lock(mutex_);
+        return kept_.try_emplace(name, std::move(pixels)).first->second;
+    }
+
+private:
+    static inline std::mutex mutex_;
+    static inline std::map<std::string, Pixels> kept_;  // node-based: references stay valid
+};
+
+// Painted when first shown (or in the frames after the first): none is on the start screen. Once
+// painted in this process, a picture is copied at once.
+eng::Sprite* Painted(std::string name, std::function<Painter()> paint) {
+    if (const Pixels* kept = PaintedOnce::Find(name)) return eng::Engine::Current().Adopt(eng::Sprite::Create(std::move(name), PictureSize, PictureSize, *kept));
+    auto sprite = eng::Sprite::CreatePainted(name, PictureSize, PictureSize, [name, paint = std::move(paint)] { return PaintedOnce::Keep(name, paint); });
+    return eng::Engine::Current().Adopt(std::move(sprite));
 }
 
 }  // namespace
 
 namespace ScreenPictures {
 
-eng::Sprite* UnknownShell() { return Kept<PaintUnknownShell>("ShellUnknown"); }
+eng::Sprite* UnknownShell() { return Painted("ShellUnknown", PaintUnknownShell); }
 
 eng::Sprite* Shell(ShotGunShellKind kind) {
-    static const Pixels live = PaintShell(ShotGunShellKind::Live), blank = PaintShell(ShotGunShellKind::Blank),
-                        empowered = PaintShell(ShotGunShellKind::EmpoweredLive), healing = PaintShell(ShotGunShellKind::Healing),
-                        electric = PaintShell(ShotGunShellKind::Electric);
+    const char* name = "ShellUnknown";
     switch (kind) {
-        case ShotGunShellKind::Live: return Make("ShellLive", live);
-        case ShotGunShellKind::Blank: return Make("ShellBlank", blank);
-        case ShotGunShellKind::EmpoweredLive: return Make("ShellEmpoweredLive", empowered);
-        case ShotGunShellKind::Healing: return Make("ShellHealing", healing);
-        case ShotGunShellKind::Electric: return Make("ShellElectric", electric);
+        case ShotGunShellKind::Live: name = "ShellLive"; break;
+        case ShotGunShellKind::Blank: name = "ShellBlank"; break;
+        case ShotGunShellKind::EmpoweredLive: name = "ShellEmpoweredLive"; break;
+        case ShotGunShellKind::Healing: name = "ShellHealing"; break;
+        case ShotGunShellKind::Electric: name = "ShellElectric"; break;
     }
-    return UnknownShell();
+    return Painted(name, [kind] { return PaintShell(kind); });
 }
 
-eng::Sprite* NextShellTag() { return Kept<PaintNextShellTag>("ShellTag"); }
-
-eng::Sprite* ShootPlayerIntent() { return Kept<PaintShootPlayerIntent>("IntentShootPlayer"); }
-
-eng::Sprite* ShootSelfIntent() { return Kept<PaintShootSelfIntent>("IntentShootSelf"); }
-
-eng::Sprite* EmptyIntent() { return Kept<PaintEmptyIntent>("IntentEmpty"); }
-
-eng::Sprite* RewardMark() { return Kept<PaintRewardMark>("RewardMark"); }
+eng::Sprite* NextShellTag() { return Painted("ShellTag", PaintNextShellTag); }
+eng::Sprite* ShootPlayerIntent() { return Painted("IntentShootPlayer", PaintShootPlayerIntent); }
+eng::Sprite* ShootSelfIntent() { return Painted("IntentShootSelf", PaintShootSelfIntent); }
+eng::Sprite* EmptyIntent() { return Painted("IntentEmpty", PaintEmptyIntent); }
+eng::Sprite* RewardMark() { return Painted("RewardMark", PaintRewardMark); }
 
 }  // namespace ScreenPictures
