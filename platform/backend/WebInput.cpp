@@ -93,10 +93,6 @@ WebInput::~WebInput() = default;
 
 namespace eng {
 
-namespace {
-std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
-}  // namespace
-
 KeyCode WebInput::ToKeyCode(std::string_view code) {
     if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
         return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (code[3] - 'A'));
@@ -141,8 +137,8 @@ void WebInput::PointerUp(int button, Vec2 point) {
 }
 
 void WebInput::Key(KeyCode key, bool down) {
-    pending_.keysHeld[Index(key)] = down;
-    if (down) pending_.keysPressed[Index(key)] = true;
+    pending_.keysHeld[KeyIndex(key)] = down;
+    if (down) pending_.keysPressed[KeyIndex(key)] = true;
 }
 
 void WebInput::Focus(bool focused) {
