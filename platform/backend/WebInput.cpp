@@ -6,14 +6,14 @@
 namespace eng {
 
 namespace {
-constexpr const char* Canvas = "#canvas";
+constexpr const char* CanvasSelector = "#canvas";
 
 // CSS pixels from the canvas's top-left corner as drawable pixels from its bottom-left.
 Vec2 ScreenPoint(double cssX, double cssY) {
     double cssWidth = 0.0, cssHeight = 0.0;
     int width = 0, height = 0;
-    emscripten_get_element_css_size(Canvas, &cssWidth, &cssHeight);
-    emscripten_get_canvas_element_size(Canvas, &width, &height);
+    emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight);
+    emscripten_get_canvas_element_size(CanvasSelector, &width, &height);
     const double sx = cssWidth > 0.0 ? width / cssWidth : 1.0;
     const double sy = cssHeight > 0.0 ? height / cssHeight : 1.0;
     return {static_cast<float>(cssX * sx), static_cast<float>(height - cssY * sy)};
@@ -65,13 +65,13 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 }  // namespace
 
 WebInput::WebInput() {
-    emscripten_set_mousedown_callback(Canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(Canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(Canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(Canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(Canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(Canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(Canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(CanvasSelector, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(CanvasSelector, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(CanvasSelector, this, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(CanvasSelector, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(CanvasSelector, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(CanvasSelector, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(CanvasSelector, this, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
