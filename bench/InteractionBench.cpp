@@ -15,10 +15,10 @@
 #include "physics/BoxCollider.h"
 #include "render/Camera.h"
 #include "ui/EventSystem.h"
+#include "BenchFrame.h"
 
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
 
 // Five rows of eight inspectable props in front of the camera, the panel and the picker.
 struct PickingTable {
@@ -48,7 +48,7 @@ struct PickingTable {
         picker->interactionUI = ui;
         picker->hoverExitGraceDuration = graceDuration;
         go->SetActive(true);
-        engine.StepFrames(2, Frame);
+        engine.StepFrames(2, FrameDelta);
     }
     void PointAt(const eng::GameObject* prop) {
         input.SetPointerPosition(eng::Vec2(camera->WorldToScreenPoint(prop->GetTransform().Position())));
@@ -59,10 +59,10 @@ struct PickingTable {
 void PickingFrameSteadyHover(benchmark::State& state) {
     PickingTable table(0.25f);
     table.PointAt(table.props[12]);
-    table.engine.StepFrames(2, Frame);
+    table.engine.StepFrames(2, FrameDelta);
     {
         AllocationScope allocations(state);
-        for (auto _ : state) table.engine.Step(Frame);
+        for (auto _ : state) table.engine.Step(FrameDelta);
     }
 }
 BENCHMARK(PickingFrameSteadyHover);
@@ -76,7 +76,7 @@ void PickingFrameMovingHover(benchmark::State& state) {
         AllocationScope allocations(state);
         for (auto _ : state) {
             table.PointAt(table.props[(left = !left) ? 12 : 13]);
-            table.engine.Step(Frame);
+            table.engine.Step(FrameDelta);
         }
     }
 }
@@ -86,10 +86,10 @@ BENCHMARK(PickingFrameMovingHover);
 void PickingFrameOverNothing(benchmark::State& state) {
     PickingTable table(0.25f);
     table.input.SetPointerPosition(eng::Vec2(20.0f, 1060.0f));
-    table.engine.StepFrames(2, Frame);
+    table.engine.StepFrames(2, FrameDelta);
     {
         AllocationScope allocations(state);
-        for (auto _ : state) table.engine.Step(Frame);
+        for (auto _ : state) table.engine.Step(FrameDelta);
     }
 }
 BENCHMARK(PickingFrameOverNothing);

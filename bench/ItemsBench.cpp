@@ -12,10 +12,10 @@
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 #include "render/Shader.h"
+#include "BenchFrame.h"
 
 namespace {
 
-constexpr float Frame = 1.0f / 60.0f;
 
 // An item of four renderers with three materials each, outlined on and off.
 void OutlineToggle(benchmark::State& state) {
@@ -52,13 +52,13 @@ void FocusedItemFrame(benchmark::State& state) {
     eng::GameObject* item = eng::Instantiate(templates.front()->GetGameObject());
     auto* focus = item->GetComponent<FocusableObject>();
     focus->SetFocused(true);
-    engine.StepFrames(60, Frame);
+    engine.StepFrames(60, FrameDelta);
     float yaw = 0.0f;
     {
         AllocationScope allocations(state);
         for (auto _ : state) {
             eye->GetTransform().SetRotation(eng::Euler(0.0f, yaw += 0.1f, 0.0f));
-            engine.Step(Frame);
+            engine.Step(FrameDelta);
         }
     }
 }
@@ -74,12 +74,12 @@ void ShopRefresh(benchmark::State& state) {
     for (auto& slot : run->shopSlots) slot.itemAnchor = &eng::CreateGameObject("Anchor")->GetTransform();
     UsableItemCatalog::ConfigureShop(*run, UsableItemCatalog::CreateTemplates());
     go->SetActive(true);
-    engine.Step(Frame);
+    engine.Step(FrameDelta);
     {
         AllocationScope allocations(state);
         for (auto _ : state) {
             run->RefreshShopItems();
-            engine.Step(Frame);
+            engine.Step(FrameDelta);
         }
     }
 }

@@ -12,12 +12,12 @@
 #include "render/ParticleSystem.h"
 #include "render/Primitives.h"
 #include "render/RenderSystem.h"
+#include "BenchFrame.h"
 
 namespace {
 
 using namespace eng;
 
-constexpr float FrameDelta = 1.0f / 60.0f;
 
 // 64 casings thrown onto a table among 200 static colliders, stepped for one simulated second
 // per iteration (50 fixed steps), thrown again each time.

@@ -8,12 +8,12 @@
 #include "bus/GameEventBus.h"
 #include "sound/SoundEffectManager.h"
 #include "core/Engine.h"
+#include "BenchFrame.h"
 
 namespace {
 
 using namespace eng;
 
-constexpr float FrameDelta = 1.0f / 60.0f;
 
 // Per iteration: a bolt pull (two keys, one bound) and eight requests by id, then frames until
 // every source is back in the pool.

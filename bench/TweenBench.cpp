@@ -7,10 +7,10 @@
 #include "core/Engine.h"
 #include "tween/EaseCurve.h"
 #include "tween/TweenSystem.h"
+#include "BenchFrame.h"
 
 namespace {
 
-constexpr float FrameDelta = 1.0f / 60.0f;
 
 std::vector<eng::Transform*> MakeObjects(int count) {
     std::vector<eng::Transform*> objects;

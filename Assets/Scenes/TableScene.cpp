@@ -64,7 +64,7 @@ using eng::Vec4;
 
 // The layout of the table, in metres: the table top at y 0.76, the player on the -z side, the enemy
 // across on the +z side.
-constexpr float TableTop = 0.76f;
+using TableScene::TableTop;
 const Vec3 CameraSeat{0.0f, 1.28f, -1.12f};
 const Vec3 CameraSeatEuler{20.0f, 0.0f, 0.0f};
 const Vec3 EnemySeat{0.0f, 0.32f, 1.05f};  // the chair's seat

@@ -1,4 +1,5 @@
 #include "TableSceneScreens.h"
+#include "TableSceneParts.h"
 
 #include <string>
 
@@ -37,7 +38,7 @@ using eng::Vec2;
 using eng::Vec3;
 using eng::Vec4;
 
-constexpr float TableTop = 0.76f;
+using TableScene::TableTop;
 const Vec3 RewardButtonSpot{-0.22f, TableTop, 0.12f};  // before the enemy, clear of the screens
 constexpr int ShellSlotCount = 8;  // the largest load of the level data is seven
 constexpr float ShellIconSize = 72.0f;

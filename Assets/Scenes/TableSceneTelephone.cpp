@@ -2,6 +2,7 @@
 // poses are framed from what is already on the table, so they follow the layout when it moves.
 #include "TableSceneTelephone.h"
 #include "TableSceneArt.h"
+#include "TableSceneParts.h"
 
 #include <string>
 #include <vector>
@@ -38,7 +39,7 @@ using eng::Vec4;
 
 bool tutorialEnabled = true;
 
-constexpr float TableTop = 0.76f;
+using TableScene::TableTop;
 // Near the player's left hand, between the ammo box and the gun: in view from the seat, and too
 // low to hide anything behind it.
 const Vec3 TelephonePosition{-0.15f, TableTop, -0.5f};

@@ -7,10 +7,6 @@
 
 namespace eng {
 
-namespace {
-std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
-}  // namespace
-
 GlfwInput::GlfwInput(GLFWwindow* window) : window_(window) {
     glfwSetWindowUserPointer(window_, this);
     glfwSetKeyCallback(window_, [](GLFWwindow* w, int key, int, int action, int) { Of(w).OnKey(key, action); });
@@ -80,8 +76,8 @@ Vec2 GlfwInput::CursorPoint(double x, double y) const {
 void GlfwInput::OnKey(int key, int action) {
     const KeyCode code = ToKeyCode(key);
     if (code == KeyCode::None || action == GLFW_REPEAT) return;
-    pending_.keysHeld[Index(code)] = action == GLFW_PRESS;
-    if (action == GLFW_PRESS) pending_.keysPressed[Index(code)] = true;
+    pending_.keysHeld[KeyIndex(code)] = action == GLFW_PRESS;
+    if (action == GLFW_PRESS) pending_.keysPressed[KeyIndex(code)] = true;
 }
 
 void GlfwInput::OnButton(int button, int action) {

@@ -6,14 +6,14 @@
 namespace eng {
 
 namespace {
-constexpr const char* Canvas = "#canvas";
+constexpr const char* CanvasSelector = "#canvas";
 
 // CSS pixels from the canvas's top-left corner as drawable pixels from its bottom-left.
 Vec2 ScreenPoint(double cssX, double cssY) {
     double cssWidth = 0.0, cssHeight = 0.0;
     int width = 0, height = 0;
-    emscripten_get_element_css_size(Canvas, &cssWidth, &cssHeight);
-    emscripten_get_canvas_element_size(Canvas, &width, &height);
+    emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight);
+    emscripten_get_canvas_element_size(CanvasSelector, &width, &height);
     const double sx = cssWidth > 0.0 ? width / cssWidth : 1.0;
     const double sy = cssHeight > 0.0 ? height / cssHeight : 1.0;
     return {static_cast<float>(cssX * sx), static_cast<float>(height - cssY * sy)};
@@ -65,13 +65,13 @@ EM_BOOL OnFocus(int type, const EmscriptenFocusEvent*, void* user) {
 }  // namespace
 
 WebInput::WebInput() {
-    emscripten_set_mousedown_callback(Canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mouseup_callback(Canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_mousemove_callback(Canvas, this, EM_TRUE, OnMouse);
-    emscripten_set_touchstart_callback(Canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchmove_callback(Canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchend_callback(Canvas, this, EM_TRUE, OnTouch);
-    emscripten_set_touchcancel_callback(Canvas, this, EM_TRUE, OnTouch);
+    emscripten_set_mousedown_callback(CanvasSelector, this, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(CanvasSelector, this, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(CanvasSelector, this, EM_TRUE, OnMouse);
+    emscripten_set_touchstart_callback(CanvasSelector, this, EM_TRUE, OnTouch);
+    emscripten_set_touchmove_callback(CanvasSelector, this, EM_TRUE, OnTouch);
+    emscripten_set_touchend_callback(CanvasSelector, this, EM_TRUE, OnTouch);
+    emscripten_set_touchcancel_callback(CanvasSelector, this, EM_TRUE, OnTouch);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnKey);
     emscripten_set_focus_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, OnFocus);
@@ -92,10 +92,6 @@ WebInput::~WebInput() = default;
 #endif
 
 namespace eng {
-
-namespace {
-std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
-}  // namespace
 
 KeyCode WebInput::ToKeyCode(std::string_view code) {
     if (code.size() == 4 && code.substr(0, 3) == "Key" && code[3] >= 'A' && code[3] <= 'Z')
@@ -141,8 +137,8 @@ void WebInput::PointerUp(int button, Vec2 point) {
 }
 
 void WebInput::Key(KeyCode key, bool down) {
-    pending_.keysHeld[Index(key)] = down;
-    if (down) pending_.keysPressed[Index(key)] = true;
+    pending_.keysHeld[KeyIndex(key)] = down;
+    if (down) pending_.keysPressed[KeyIndex(key)] = true;
 }
 
 void WebInput::Focus(bool focused) {

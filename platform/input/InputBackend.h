@@ -1,5 +1,6 @@
 #pragma once
 #include <bitset>
+#include <cstddef>
 
 #include "core/Math.h"
 
@@ -17,6 +18,8 @@ enum class KeyCode {
 
 inline constexpr int MouseButtonCount = 3;  // 0 primary, 1 secondary, 2 middle
 inline constexpr int KeyCodeCount = static_cast<int>(KeyCode::Count);
+// A key's place in the per-key bit sets.
+inline constexpr std::size_t KeyIndex(KeyCode key) { return static_cast<std::size_t>(key); }
 
 enum class CursorLockMode {
     None,      // free

@@ -7,10 +7,6 @@
 
 namespace eng {
 
-namespace {
-std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
-}  // namespace
-
 void InputSystem::BeforeFrame() {
     previous_ = current_;
     current_.pointerDelta = Vec2(0.0f);
@@ -40,17 +36,17 @@ bool InputSystem::GetMouseButtonUp(int button) const {
     return !current_.buttonsHeld[b] && (previous_.buttonsHeld[b] || current_.buttonsPressed[b]);
 }
 
-bool InputSystem::GetKey(KeyCode key) const { return IsKey(key) && current_.keysHeld[Index(key)]; }
+bool InputSystem::GetKey(KeyCode key) const { return IsKey(key) && current_.keysHeld[KeyIndex(key)]; }
 
 bool InputSystem::GetKeyDown(KeyCode key) const {
     if (!IsKey(key)) return false;
-    const std::size_t k = Index(key);
+    const std::size_t k = KeyIndex(key);
     return current_.keysPressed[k] || (current_.keysHeld[k] && !previous_.keysHeld[k]);
 }
 
 bool InputSystem::GetKeyUp(KeyCode key) const {
     if (!IsKey(key)) return false;
-    const std::size_t k = Index(key);
+    const std::size_t k = KeyIndex(key);
     return !current_.keysHeld[k] && (previous_.keysHeld[k] || current_.keysPressed[k]);
 }
 

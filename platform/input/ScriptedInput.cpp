@@ -2,10 +2,6 @@
 
 namespace eng {
 
-namespace {
-std::size_t Index(KeyCode key) { return static_cast<std::size_t>(key); }
-}  // namespace
-
 void ScriptedInput::SetPointerPosition(Vec2 position) { MovePointer(position - pending_.pointerPosition); }
 
 void ScriptedInput::MovePointer(Vec2 delta) {
@@ -30,12 +26,12 @@ void ScriptedInput::ClickButton(int button) {
 
 void ScriptedInput::PressKey(KeyCode key) {
     if (key == KeyCode::None || key == KeyCode::Count) return;
-    pending_.keysHeld.set(Index(key));
-    pending_.keysPressed.set(Index(key));
+    pending_.keysHeld.set(KeyIndex(key));
+    pending_.keysPressed.set(KeyIndex(key));
 }
 
 void ScriptedInput::ReleaseKey(KeyCode key) {
-    if (key != KeyCode::None && key != KeyCode::Count) pending_.keysHeld.reset(Index(key));
+    if (key != KeyCode::None && key != KeyCode::Count) pending_.keysHeld.reset(KeyIndex(key));
 }
 
 void ScriptedInput::TapKey(KeyCode key) {

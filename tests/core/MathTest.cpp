@@ -4,27 +4,18 @@
 #include <cmath>
 #include <string>
 
+#include "ExpectVec.h"
 #include "core/Math.h"
 
 using namespace eng;
 
-namespace {
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-3f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-}  // namespace
-
 TEST(Euler, AppliesZThenXThenY) {
     // About z first: forward stays forward, right turns to up.
-    ExpectVecNear(Euler(0, 0, 90) * VecRight, VecUp);
+    ExpectVecNear(Euler(0, 0, 90) * VecRight, VecUp, 1e-3f);
     // Yaw 90 turns forward to right (y up, left-handed view).
-    ExpectVecNear(Euler(0, 90, 0) * VecForward, VecRight);
+    ExpectVecNear(Euler(0, 90, 0) * VecForward, VecRight, 1e-3f);
     // Pitch 90 tips forward down.
-    ExpectVecNear(Euler(90, 0, 0) * VecForward, -VecUp);
+    ExpectVecNear(Euler(90, 0, 0) * VecForward, -VecUp, 1e-3f);
     // Combined: q = qY * qX * qZ.
     Quat combined = Euler(30, 45, 60);
     Quat manual = AngleAxis(45, VecUp) * AngleAxis(30, VecRight) * AngleAxis(60, VecForward);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EngineTest.h"
+#include "ExpectVec.h"
 #include "render/Camera.h"
 #include "render/Material.h"
 #include "render/Shader.h"
@@ -8,12 +9,6 @@
 using namespace eng;
 
 namespace {
-
-void ExpectVecNear(Vec3 actual, Vec3 expected, float tolerance = 1e-4f) {
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 class TransformTest : public EngineTest {};
 

@@ -13,7 +13,7 @@
 namespace {
 
 using Kind = TutorialFlowController::TutorialCameraKind;
-using Id = TutorialFlowController::TutorialId;
+using TutorialId = TutorialFlowController::TutorialId;
 
 class TutorialSceneTest : public TelephoneSceneTest {
 protected:
@@ -40,12 +40,12 @@ protected:
         AnswerPhone();
         return ReadThroughDialogue() && RunUntil([this] { return TutorialIdle() || phone->IncomingCallActive(); });
     }
-    void OnlyTutorial(Id id) {
-        tutorial->playStartGameTutorial = id == Id::StartGame;
-        tutorial->playFirstPickUpShotGunTutorial = id == Id::FirstPickUpShotGun;
-        tutorial->playFirstReloadTutorial = id == Id::FirstReload;
-        tutorial->playFirstShotTutorial = id == Id::FirstShot;
-        tutorial->playEnterSecondLevelTutorial = id == Id::EnterSecondLevel;
+    void OnlyTutorial(TutorialId id) {
+        tutorial->playStartGameTutorial = id == TutorialId::StartGame;
+        tutorial->playFirstPickUpShotGunTutorial = id == TutorialId::FirstPickUpShotGun;
+        tutorial->playFirstReloadTutorial = id == TutorialId::FirstReload;
+        tutorial->playFirstShotTutorial = id == TutorialId::FirstShot;
+        tutorial->playEnterSecondLevelTutorial = id == TutorialId::EnterSecondLevel;
     }
 
     std::vector<std::string> firstLines;  // the first line of every tutorial call that started
@@ -61,7 +61,7 @@ TEST_F(TutorialSceneTest, TheFirstCallsCameraVisitsItsPosesInOrderAndComesHome) 
     const eng::Vec3 seat = camera->GetTransform().Position();
     ExpectVecNear(seat, tutorial->defaultCameraPose->Position(), 1e-4f);
     AnswerPhone();
-    const std::vector<TutorialFlowController::TutorialStep> steps = TutorialFlowController::CreateTutorial(Id::StartGame).Steps;
+    const std::vector<TutorialFlowController::TutorialStep> steps = TutorialFlowController::CreateTutorial(TutorialId::StartGame).Steps;
     eng::Vec3 expected = seat;
     for (std::size_t line = 0; line < steps.size(); ++line) {
         SCOPED_TRACE(steps[line].Text);
@@ -126,7 +126,7 @@ TEST_F(TutorialSceneTest, WhileThePhoneRingsItIsTheOnlyThingThePointerCanUse) {
 }
 
 TEST_F(TutorialSceneTest, ACallTriggeredDuringTheEnemysTurnRingsOnlyOnceInputIsUnlocked) {
-    OnlyTutorial(Id::EnterSecondLevel);
+    OnlyTutorial(TutorialId::EnterSecondLevel);
     bool triggered = false;
     EventSubscription enemyTurn = GameEventBus::Subscribe<EnemyTurnIntentSequenceExecutionChangedEvent>(
         [&triggered](const EnemyTurnIntentSequenceExecutionChangedEvent& e) {
@@ -191,7 +191,7 @@ TEST_F(TutorialSceneTest, EachTutorialPlaysOnceInTriggerOrderPerSceneLoad) {
 }
 
 TEST_F(TutorialSceneTest, ATutorialThatEndsInTheMiddleOfAFlowLeavesTheCameraToTheFlow) {
-    OnlyTutorial(Id::StartGame);
+    OnlyTutorial(TutorialId::StartGame);
     StartGame();
     ASSERT_TRUE(RunUntilRinging());
     ASSERT_TRUE(RunUntil([this] { return PlayerMayAct(); }));

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Effect = Talisman::TalismanEffect;
+using TalismanEffect = Talisman::TalismanEffect;
 using K = ShotGunShellKind;
 using Kinds = std::vector<ShotGunShellKind>;
 using Types = std::vector<std::string>;
@@ -25,7 +25,7 @@ protected:
     TalismanTest() { gun = eng::CreateGameObject("ShotGun")->AddComponent<ShotGunState>(); }
 
     // A charm with its hover texts, a two-slot renderer and a collider.
-    Talisman* MakeCharm(const std::string& name, Effect effect, bool unlocked = true) {
+    Talisman* MakeCharm(const std::string& name, TalismanEffect effect, bool unlocked = true) {
         eng::GameObject* root = eng::CreateGameObject(name);
         root->SetActive(false);
         auto* item = root->AddComponent<InspectableItem>();
@@ -70,8 +70,8 @@ protected:
 }  // namespace
 
 TEST_F(TalismanTest, TwoRevealTalismansNeverHintAtTheSameShellOfOneReload) {
-    MakeCharm("Eye", Effect::RevealRandomFutureShellOnReload);
-    MakeCharm("Eye2", Effect::RevealRandomFutureShellOnReload);
+    MakeCharm("Eye", TalismanEffect::RevealRandomFutureShellOnReload);
+    MakeCharm("Eye2", TalismanEffect::RevealRandomFutureShellOnReload);
     std::set<std::vector<int>> orders;
     for (int reload = 0; reload < 40; ++reload) {
         events.Clear();
@@ -89,7 +89,7 @@ TEST_F(TalismanTest, TwoRevealTalismansNeverHintAtTheSameShellOfOneReload) {
 }
 
 TEST_F(TalismanTest, AnOffsetBeyondTheShellsRevealsTheLastOne) {
-    Talisman* eye = MakeCharm("Eye", Effect::RevealRandomFutureShellOnReload);
+    Talisman* eye = MakeCharm("Eye", TalismanEffect::RevealRandomFutureShellOnReload);
     eye->minimumFutureShellOffset = 5;
     Reload({K::Live, K::Blank, K::Healing});
     EXPECT_EQ(events.Of("RevealShotGunShellAtIndexRequestedEvent"),
@@ -97,8 +97,8 @@ TEST_F(TalismanTest, AnOffsetBeyondTheShellsRevealsTheLastOne) {
 }
 
 TEST_F(TalismanTest, HintsOfDifferentEffectsShareTheReservedShells) {
-    Talisman* dice = MakeCharm("Dice", Effect::DescribeRandomNonBlankShell);
-    MakeCharm("Eye", Effect::RevealRandomFutureShellOnReload);
+    Talisman* dice = MakeCharm("Dice", TalismanEffect::DescribeRandomNonBlankShell);
+    MakeCharm("Eye", TalismanEffect::RevealRandomFutureShellOnReload);
     // The only non-blank shell is taken by the description, so the reveal picks the other one.
     Reload({K::Blank, K::Live, K::Blank});
     EXPECT_EQ(Description(dice), "Dice Description\nShell 2 is not blank.");
@@ -106,7 +106,7 @@ TEST_F(TalismanTest, HintsOfDifferentEffectsShareTheReservedShells) {
 }
 
 TEST_F(TalismanTest, TheDescriptionNamesANonBlankShellOrSaysThereIsNone) {
-    Talisman* dice = MakeCharm("Dice", Effect::DescribeRandomNonBlankShell);
+    Talisman* dice = MakeCharm("Dice", TalismanEffect::DescribeRandomNonBlankShell);
     Reload({K::Blank, K::Blank});
     EXPECT_EQ(Description(dice), "Dice Description\nNo shell can be confirmed as not blank.");
     Reload({K::Blank, K::Healing});
@@ -119,8 +119,8 @@ TEST_F(TalismanTest, TheDescriptionNamesANonBlankShellOrSaysThereIsNone) {
 }
 
 TEST_F(TalismanTest, OnlyTheFirstLoadAfterAReloadStartGivesAHint) {
-    MakeCharm("Eye", Effect::RevealRandomFutureShellOnReload);
-    Talisman* lockedEye = MakeCharm("LockedEye", Effect::RevealRandomFutureShellOnReload, false);
+    MakeCharm("Eye", TalismanEffect::RevealRandomFutureShellOnReload);
+    Talisman* lockedEye = MakeCharm("LockedEye", TalismanEffect::RevealRandomFutureShellOnReload, false);
     gun->LoadShells(Kinds{K::Live, K::Blank, K::Live});  // no reload started
     EXPECT_EQ(events.Count("RevealShotGunShellAtIndexRequestedEvent"), 0);
     Reload({K::Live, K::Blank, K::Live, K::Blank});
@@ -133,7 +133,7 @@ TEST_F(TalismanTest, OnlyTheFirstLoadAfterAReloadStartGivesAHint) {
 }
 
 TEST_F(TalismanTest, AnEnemyDisabledTalismanShowsItAndGivesNothing) {
-    Talisman* eye = MakeCharm("Eye", Effect::RevealRandomFutureShellOnReload);
+    Talisman* eye = MakeCharm("Eye", TalismanEffect::RevealRandomFutureShellOnReload);
     GameEventBus::Publish(ReloadStartedEvent{});
     EXPECT_TRUE(eye->IsWaitingForReloadedShells());
     eye->DisableByEnemy();
@@ -150,7 +150,7 @@ TEST_F(TalismanTest, AnEnemyDisabledTalismanShowsItAndGivesNothing) {
 }
 
 TEST_F(TalismanTest, LockedUnlockedAndDisabledLooksAndTexts) {
-    Talisman* charm = MakeCharm("Charm", Effect::FiftyPercentExtraHealing, false);
+    Talisman* charm = MakeCharm("Charm", TalismanEffect::FiftyPercentExtraHealing, false);
     EXPECT_EQ(Name(charm), "???");
     EXPECT_EQ(Description(charm), "???\n通过此关解锁。");
     EXPECT_EQ(Materials(charm), (std::vector<eng::Ref<eng::Material>>{locked, locked}));
@@ -202,7 +202,7 @@ TEST_F(TalismanTest, AHiddenTalismanCanBeNeitherSeenNorHovered) {
 
 TEST_F(TalismanTest, TheRevivalSavesThePlayerOnceAndTheCharmLooksBroken) {
     GameGlobalManager* run = CreateRunState();
-    Talisman* bible = MakeCharm("Bible", Effect::RevivePlayerOnce);
+    Talisman* bible = MakeCharm("Bible", TalismanEffect::RevivePlayerOnce);
     run->SetCharacterHealth(GameCharacter::Player, 1);
     events.Clear();
     run->DamageCharacter(GameCharacter::Player, 3);
@@ -220,7 +220,7 @@ TEST_F(TalismanTest, TheRevivalSavesThePlayerOnceAndTheCharmLooksBroken) {
 }
 
 TEST_F(TalismanTest, ExtraHealingFollowsItsChance) {
-    Talisman* charm = MakeCharm("Charm", Effect::FiftyPercentExtraHealing);
+    Talisman* charm = MakeCharm("Charm", TalismanEffect::FiftyPercentExtraHealing);
     charm->extraHealingChance = 1.0f;
     EXPECT_EQ(charm->ModifyHealingAmount(GameCharacter::Player, 1), 2);
     EXPECT_EQ(charm->ModifyHealingAmount(GameCharacter::Enemy, 1), 1);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EngineTest.h"
+#include "RunStateHelpers.h"
 #include "screens/NotificationScreenController.h"
 #include "ui/Image.h"
 #include "ui/Text.h"
@@ -47,10 +48,6 @@ NotificationScreenController* MakeScreen(GameObject* root) {
 }
 
 const std::string& TextOf(GameObject* root, const std::string& name) { return root->FindChild(name)->GetComponent<Text>()->GetText(); }
-
-void PublishHealth(GameCharacter character, int current, int max, int delta, const std::string& name = "") {
-    GameEventBus::Publish(CharacterHealthChangedEvent(character, current, max, delta, name));
-}
 
 class NotificationScreenAuthoringTest : public EngineTest {};
 

@@ -26,10 +26,6 @@ protected:
     void LateUpdate() override { seen->push_back(GetComponent<Image>()->Color()); }
 };
 
-void PublishHealth(GameCharacter character, int current, int max, int delta, const std::string& name = "") {
-    GameEventBus::Publish(CharacterHealthChangedEvent(character, current, max, delta, name));
-}
-
 // The screen as the table scene gets it.
 class NotificationScreenTest : public EngineTest {
 protected:

@@ -3,6 +3,8 @@
 // and the JSON of the records they publish.
 #include <string>
 
+#include "bus/GameEventBus.h"
+#include "bus/GameEvents.h"
 #include "run/GameGlobalManager.h"
 #include "items/Talisman.h"
 #include "core/Engine.h"
@@ -32,6 +34,10 @@ inline std::string HealthJson(const std::string& character, int current, int max
     return R"({"type":"CharacterHealthChangedEvent","Character":")" + character + R"(","CurrentHealth":)" +
            std::to_string(current) + R"(,"MaxHealth":)" + std::to_string(max) + R"(,"Delta":)" + std::to_string(delta) +
            R"(,"CharacterName":")" + name + R"("})";
+}
+
+inline void PublishHealth(GameCharacter character, int current, int max, int delta, const std::string& name = "") {
+    GameEventBus::Publish(CharacterHealthChangedEvent(character, current, max, delta, name));
 }
 
 inline std::string DiedJson(const std::string& character, bool isFirstDeath) {

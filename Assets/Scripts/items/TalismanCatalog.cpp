@@ -14,13 +14,13 @@
 
 namespace {
 
-using Effect = Talisman::TalismanEffect;
+using TalismanEffect = Talisman::TalismanEffect;
 
 struct TalismanContent {
     const char* templateName;
     const char* displayName;
     const char* description;
-    Effect effect;
+    TalismanEffect effect;
     int minimumFutureShellOffset;
     eng::Vec4 color;
 };
@@ -28,15 +28,15 @@ struct TalismanContent {
 // Won on level 1 and helpful from level 2 on; the charm of the last level is only ever seen locked.
 const std::vector<TalismanContent>& Talismans() {
     static const std::vector<TalismanContent> talismans{
-        {"Talisman_WatchingEye", "窥视之眼", "每次装弹后，随机揭示一发之后的子弹。", Effect::RevealRandomFutureShellOnReload, 1,
+        {"Talisman_WatchingEye", "窥视之眼", "每次装弹后，随机揭示一发之后的子弹。", TalismanEffect::RevealRandomFutureShellOnReload, 1,
          {0.3f, 0.6f, 0.95f, 1.0f}},
-        {"Talisman_LifeCharm", "生命护符", "每次恢复生命值时，有50%的几率额外恢复1点。", Effect::FiftyPercentExtraHealing, 1,
+        {"Talisman_LifeCharm", "生命护符", "每次恢复生命值时，有50%的几率额外恢复1点。", TalismanEffect::FiftyPercentExtraHealing, 1,
          {0.9f, 0.3f, 0.35f, 1.0f}},
-        {"Talisman_Bible", "圣经", "受到致命伤害时，以1点生命值存活，仅限一次。", Effect::RevivePlayerOnce, 1,
+        {"Talisman_Bible", "圣经", "受到致命伤害时，以1点生命值存活，仅限一次。", TalismanEffect::RevivePlayerOnce, 1,
          {0.85f, 0.75f, 0.45f, 1.0f}},
-        {"Talisman_FortuneDice", "占卜骰子", "每次装弹后，告诉你哪一发子弹不是空包弹。", Effect::DescribeRandomNonBlankShell, 1,
+        {"Talisman_FortuneDice", "占卜骰子", "每次装弹后，告诉你哪一发子弹不是空包弹。", TalismanEffect::DescribeRandomNonBlankShell, 1,
          {0.6f, 0.4f, 0.85f, 1.0f}},
-        {"Talisman_WheelOfFate", "命运之轮", "每次装弹后，随机揭示一发子弹，可能正是当前这一发。", Effect::RevealRandomFutureShellOnReload,
+        {"Talisman_WheelOfFate", "命运之轮", "每次装弹后，随机揭示一发子弹，可能正是当前这一发。", TalismanEffect::RevealRandomFutureShellOnReload,
          0, {0.95f, 0.8f, 0.2f, 1.0f}},
     };
     return talismans;
