@@ -165,8 +165,9 @@ int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options) {
 }
 
 int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double firstFrameMs) {
-    std::vector<double> cpu, total, draws, triangles;
+    std::vector<double> cpu, step, total, draws, triangles;
     cpu.reserve(static_cast<std::size_t>(options.benchFrames));
+    step.reserve(cpu.capacity());
     total.reserve(cpu.capacity());
     draws.reserve(cpu.capacity());
     triangles.reserve(cpu.capacity());
@@ -179,6 +180,7 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
         if (!platform.RunFrame()) break;
         const eng::FrameTiming& frame = platform.LastFrame();
         cpu.push_back(frame.cpuMs);
+        step.push_back(frame.stepMs);
         total.push_back(frame.totalMs);
         draws.push_back(frame.draws.drawCalls);
         triangles.push_back(frame.draws.triangles);
@@ -191,6 +193,8 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
                 eng::ToString(renderer.Quality().tier), renderer.Quality().renderScale * 100.0f, renderer.Samples());
     std::printf("bench: cpu frame time   median %.2f ms, p99 %.2f ms (engine step and GL submission)\n",
                 Percentile(cpu, 0.5), Percentile(cpu, 0.99));
+    std::printf("bench: engine step time median %.2f ms, p99 %.2f ms (game logic, animation, physics, UI)\n",
+                Percentile(step, 0.5), Percentile(step, 0.99));
     std::printf("bench: whole frame time median %.2f ms, p99 %.2f ms (with presenting, no vsync)\n",
                 Percentile(total, 0.5), Percentile(total, 0.99));
     std::printf("bench: draw calls per frame median %.0f, max %.0f; triangles median %.0f\n", Percentile(draws, 0.5),

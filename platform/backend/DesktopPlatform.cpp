@@ -113,6 +113,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;
     UpdateScreen();
     Engine::Current().Step(delta);
+    const double stepped = Now();
     StartupTimeline::Mark("step");
     if (draw) renderer_->Render(Screen::Width(), Screen::Height());
     StartupTimeline::Mark("render");
@@ -130,6 +131,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     // Pictures drawn in code, one a frame once the first frame is up, so none waits until shown.
     if (framesPresented_++ > 0) Sprite::PaintNextWaiting();
     last_.cpuMs = (submitted - start) * 1000.0;
+    last_.stepMs = (stepped - start) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();
     if (paused) window_->WaitEvents(UnfocusedWaitSeconds);

@@ -19,6 +19,7 @@ class SynthPrefetch;
 // How long one frame took, in milliseconds of wall time.
 struct FrameTiming {
     double cpuMs = 0.0;    // the engine's step and the renderer's GL calls
+    double stepMs = 0.0;   // the engine's step alone (a software GL driver may wait inside its calls)
     double totalMs = 0.0;  // the same plus presenting it
     DrawStats draws;
 };
