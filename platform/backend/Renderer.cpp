@@ -78,7 +78,7 @@ void Renderer::Render(int width, int height) {
     }
 
     // The overlay goes on the window's own framebuffer at full resolution: text stays sharp.
-    target_.Present(width, height, programs_.Present());
+    if (const GLuint view = target_.ShowOnWindow(width, height)) ui_.DrawOpaque(view, programs_.Ui());
     glViewport(0, 0, width, height);
     ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
     glDisable(GL_DEPTH_TEST);
