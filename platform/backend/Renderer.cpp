@@ -69,6 +69,7 @@ void Renderer::Render(int width, int height) {
     const std::vector<UiDrawItem>& ui = UiSystem::Get().DrawList();
     for (const Camera* camera : cameras_) {
         RenderCamera(*camera, scene, target_.Scale());
+        glFlush();  // see DrawList
         if (camera == main) {
             // Canvases in the scene: depth-tested against it, never hiding it.
             ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
@@ -178,6 +179,9 @@ void Renderer::DrawList(const Camera& camera) {
         // Particles always draw as camera-facing quads; their material's shader picks the blend.
         const MaterialProgram& p = item.particles ? programs_.Particles() : programs_.For(item.material->GetShader());
         if (&p != program) {
+            // Software GL rasterizes only what was flushed: the draws so far get drawn by its
+            // threads while this one goes on (and, in the first frame, builds the next pipeline).
+            if (program) glFlush();
             program = &p;
             glUseProgram(p.program->Id());
             material = nullptr;
