@@ -132,6 +132,22 @@ TEST_F(LowQualityRenderer, TheLowTierStillShadowsAndDrawsTheOverlay) {
 
 TEST_F(LowQualityRenderer, TheOverlayIsDrawnOverTheScaledView) { ExpectOverlayImagesTextAndGroupAlpha(); }
 
+// The scaled view goes onto the window opaque, whatever alpha it was drawn with (a page would
+// show through a canvas that is not).
+TEST_F(LowQualityRenderer, TheScaledViewIsShownOpaque) {
+    GLint alphaBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    ASSERT_GT(alphaBits, 0) << "the window's framebuffer keeps no alpha to check";
+    MakeCamera({0.0f, 0.0f, -3.0f}, Vec3(0.0f), Vec4(0.2f, 0.4f, 0.6f, 0.0f));
+    RenderFrames();
+    std::uint8_t pixel[4] = {};
+    glReadPixels(Width / 2, Height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], 51, 2);
+    EXPECT_NEAR(pixel[1], 102, 2);
+    EXPECT_NEAR(pixel[2], 153, 2);
+    EXPECT_EQ(pixel[3], 255);
+}
+
 void Renderer::ExpectShadowUnderAFloatingSlab() {
     MakeCamera({0.0f, 5.0f, -5.0f}, Vec3(0.0f), Black);
     eng::Engine::Current().GetSystem<eng::RenderSystem>().ambientLight = Vec4(0.1f, 0.1f, 0.1f, 1.0f);
