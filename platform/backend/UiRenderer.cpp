@@ -115,6 +115,28 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, CanvasRenderMode mod
     glBindVertexArray(0);
 }
 
+void UiRenderer::WarmUp(const ShaderProgram& program, GLuint picture, GLuint coverage) {
+    const Rgba8 white{255, 255, 255, 255};
+    vertices_.clear();
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 corner(i == 2 || i == 3 ? -0.99f : -1.0f, i == 1 || i == 2 ? -0.99f : -1.0f, 0.0f);
+        vertices_.push_back({corner, Vec2(0.0f), white});
+    }
+    const Mat4 identity(1.0f);
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(program.Uniform("uUiMatrix"), 1, GL_FALSE, &identity[0][0]);
+    glUniform1f(program.Uniform("uOpaque"), 0.0f);
+    buffer_.Upload(vertices_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const GLuint texture : {picture, coverage}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(program.Uniform("uCoverage"), texture == coverage ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
 void UiRenderer::DrawOpaque(GLuint texture, const ShaderProgram& program) {
     // One triangle over the viewport in clip space (the second of the quad has no area), its
     // texture coordinates 0..1 across the viewport.
