@@ -1,8 +1,10 @@
 #include "DesktopGame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,7 +53,10 @@ std::vector<std::string> ModelFiles() {
     return files;
 }
 
-std::unique_ptr<eng::DesktopPlatform> OpenWindow(const GameOptions& options, std::string& error) {
+// `firstScene`, when named, builds on a worker while the renderer builds its shaders and pipelines
+// (see DesktopPlatform::Open): on a machine with few cores the second one would otherwise idle.
+std::unique_ptr<eng::DesktopPlatform> OpenWindow(const GameOptions& options, std::string& error,
+                                                 const char* firstScene = nullptr) {
     const bool automated = !options.screenshotPath.empty() || options.benchFrames > 0;
     eng::WindowSettings settings;
     settings.vsync = !automated;  // timed and captured runs go as fast as they can
@@ -60,8 +65,18 @@ std::unique_ptr<eng::DesktopPlatform> OpenWindow(const GameOptions& options, std
                                                                                        : eng::RenderQuality::Auto;
     // The model files parse on a worker while the shaders build (not while the window opens: that
     // loads the GL driver, and anything beside it only slows it down).
-    auto prefetchModels = [] { eng::GltfReader::Prefetch(ModelFiles()); };
-    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality, prefetchModels);
+    auto windowOpen = [firstScene](const std::atomic<bool>& rendererBusy) {
+        eng::GltfReader::Prefetch(ModelFiles());
+        if (!firstScene) return std::future<void>();
+        eng::Engine& engine = eng::Engine::Current();
+        return std::async(std::launch::async, [&engine, firstScene, &rendererBusy] {
+            engine.Boot(firstScene);
+            // Pictures drawn in code, painted ahead while the renderer is still busy.
+            while (rendererBusy && eng::Sprite::PaintNextWaiting()) {
+            }
+        });
+    };
+    std::unique_ptr<eng::DesktopPlatform> platform = eng::DesktopPlatform::Open(settings, error, quality, windowOpen);
     if (!platform) return nullptr;
     // A run nobody watches must not stand still because another window has the focus.
     platform->pauseWhenUnfocused = !automated;
@@ -226,12 +241,11 @@ int RunDesktopGame(const GameOptions& options, Clock::time_point processStart) {
 
     eng::StartupTimeline::Mark("engine");
     std::string error;
-    std::unique_ptr<eng::DesktopPlatform> platform = OpenWindow(options, error);
+    std::unique_ptr<eng::DesktopPlatform> platform = OpenWindow(options, error, options.sandbox ? sandbox::SceneName : TableScene::Name);
     if (!platform) {
         std::fprintf(stderr, "shellgame: cannot start the game window: %s\n", error.c_str());
         return 1;
     }
-    engine.Boot(options.sandbox ? sandbox::SceneName : TableScene::Name);
     eng::StartupTimeline::Mark("scene");
 
     int status = 0;

@@ -28,11 +28,17 @@ double Now() {
 }  // namespace
 
 std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& settings, std::string& error,
-                                                       RenderQuality quality, const std::function<void()>& windowOpen) {
+                                                       RenderQuality quality, const WindowOpen& windowOpen) {
     std::unique_ptr<DesktopPlatform> platform(new DesktopPlatform());
     platform->window_ = Window::Open(settings, error);
     if (!platform->window_) return nullptr;
-    if (windowOpen) windowOpen();
+    // Everything of the engine's that this thread needs before the first frame, taken before
+    // `windowOpen` may start the first scene building on another thread.
+    platform->UpdateScreen();
+    platform->UseWindowInput();
+    const ShaderLibrary& shaders = Engine::Current().GetSystem<ShaderLibrary>();
+    std::atomic<bool> rendererBusy{true};
+    std::future<void> started = windowOpen ? windowOpen(rendererBusy) : std::future<void>();
 #ifdef __EMSCRIPTEN__
     platform->Attach(OpenAlBackend::Open(platform->soundError_));
 #else
@@ -40,10 +46,16 @@ std::unique_ptr<DesktopPlatform> DesktopPlatform::Open(const WindowSettings& set
     // first step. Not while the window opens: both load libraries then, one at a time.
     platform->soundOpening_ = std::async(std::launch::async, [p = platform.get()] { return OpenAlBackend::Open(p->soundError_); });
 #endif
-    platform->renderer_ = Renderer::Create(error, quality);
+    platform->renderer_ = Renderer::Create(shaders, error, quality);
+    if (platform->renderer_) {
+        int width = 0, height = 0;
+        platform->window_->FramebufferSize(width, height);
+        platform->renderer_->WarmUp(shaders, width, height);
+        StartupTimeline::Mark("warm-up");
+    }
+    rendererBusy = false;
+    if (started.valid()) started.get();
     if (!platform->renderer_) return nullptr;
-    platform->UpdateScreen();
-    platform->UseWindowInput();
     return platform;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -32,11 +33,14 @@ class DesktopPlatform {
 public:
     // Null, with `error` naming the cause, when there is no display or no GL ES 3 context, or the
     // shaders do not build. Without a sound device it warns and plays silently.
-    // `windowOpen` runs on this thread as soon as the window is up, before the shaders build: the
-    // place to start loading on other threads what the first scene needs.
+    // `windowOpen` runs on this thread as soon as the window is up and the screen and input are
+    // set, before the shaders build and the renderer warms up (Renderer::WarmUp): the place to
+    // start on other threads loading what the first scene needs, or building the scene itself.
+    // The work it returns is waited for before this returns; meanwhile this thread touches no
+    // engine state, and the flag it is given stays true until the renderer is ready.
+    using WindowOpen = std::function<std::future<void>(const std::atomic<bool>& rendererBusy)>;
     static std::unique_ptr<DesktopPlatform> Open(const WindowSettings& settings, std::string& error,
-                                                 RenderQuality quality = RenderQuality::Auto,
-                                                 const std::function<void()>& windowOpen = {});
+                                                 RenderQuality quality = RenderQuality::Auto, const WindowOpen& windowOpen = {});
     ~DesktopPlatform();
     DesktopPlatform(const DesktopPlatform&) = delete;
     DesktopPlatform& operator=(const DesktopPlatform&) = delete;

@@ -14,17 +14,22 @@ const GpuMesh& MeshCache::Get(const Mesh& mesh) {
 
     Entry entry;
     entry.mesh = const_cast<Mesh*>(&mesh);
-    GpuMesh& gpu = entry.gpu;
+    entry.gpu = Upload(mesh.Vertices(), mesh.Indices());
+    return entries_.emplace(mesh.Token(), std::move(entry)).first->second.gpu;
+}
+
+GpuMesh MeshCache::Upload(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices) {
+    GpuMesh gpu;
     glGenVertexArrays(1, &gpu.vertexArray);
     glGenBuffers(1, &gpu.vertexBuffer);
     glGenBuffers(1, &gpu.indexBuffer);
     glBindVertexArray(gpu.vertexArray);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
-                 mesh.Vertices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(std::uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
     static constexpr auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     auto attribute = [](GLuint location, GLint size, std::size_t offset) {
         glEnableVertexAttribArray(location);
@@ -35,7 +40,7 @@ const GpuMesh& MeshCache::Get(const Mesh& mesh) {
     attribute(2, 2, offsetof(MeshVertex, uv));
     attribute(3, 4, offsetof(MeshVertex, color));
     glBindVertexArray(0);
-    return entries_.emplace(mesh.Token(), std::move(entry)).first->second.gpu;
+    return gpu;
 }
 
 void MeshCache::Sweep() {

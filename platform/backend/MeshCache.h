@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 #include "backend/Gl.h"
 #include "core/Object.h"
@@ -28,13 +29,15 @@ public:
     // Frees what destroyed meshes left behind.
     void Sweep();
 
+    // Geometry on the GPU that no mesh owns; give it back with Free.
+    static GpuMesh Upload(const std::vector<MeshVertex>& vertices, const std::vector<std::uint32_t>& indices);
+    static void Free(GpuMesh& gpu);
+
 private:
     struct Entry {
         Ref<Mesh> mesh;
         GpuMesh gpu;
     };
-    static void Free(GpuMesh& gpu);
-
     std::unordered_map<LifeToken*, Entry> entries_;
 };
 

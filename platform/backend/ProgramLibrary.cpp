@@ -9,7 +9,6 @@ namespace eng {
 namespace {
 constexpr std::string_view ShadowPass = "(shadow)";
 constexpr std::string_view UiPass = "(ui)";
-constexpr std::string_view PresentPass = "(present)";
 }  // namespace
 
 const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
@@ -23,7 +22,6 @@ const std::vector<ProgramRecipe>& ProgramLibrary::Recipes() {
         {"Particles", PassKind::Particles, {"particles.vert", "particles.frag", "", "frame.glsl"}},
         {ShadowPass, PassKind::Mask, {"shadow.vert", "shadow.frag", "", "noise.glsl"}},
         {UiPass, PassKind::Unlit, {"ui.vert", "ui.frag", "", ""}},
-        {PresentPass, PassKind::Unlit, {"present.vert", "present.frag", "", ""}},
     };
     return recipes;
 }
@@ -73,7 +71,6 @@ bool ProgramLibrary::Build(const ShaderLibrary& shaders, std::string_view qualit
     shadow_ = Named(ShadowPass);
     shadowLight_ = shadow_->program->Uniform("uLightViewProjection");
     ui_ = Named(UiPass)->program.get();
-    present_ = Named(PresentPass)->program.get();
     return true;
 }
 

@@ -62,9 +62,8 @@ public:
     // without one) cuts its shadow as it cuts the object.
     const MaterialProgram& ShadowCaster() const { return *shadow_; }
     GLint ShadowLightMatrix() const { return shadowLight_; }
+    // The UI's quads; also draws the off-screen 3D view over the window (see UiRenderer::DrawOpaque).
     const ShaderProgram& Ui() const { return *ui_; }
-    // Draws a texture over the whole viewport (3 vertices, no attributes).
-    const ShaderProgram& Present() const { return *present_; }
 
 private:
     MaterialProgram* Named(std::string_view name);
@@ -76,7 +75,6 @@ private:
     MaterialProgram* shadow_ = nullptr;
     GLint shadowLight_ = -1;
     const ShaderProgram* ui_ = nullptr;
-    const ShaderProgram* present_ = nullptr;
 };
 
 }  // namespace eng

@@ -1,7 +1,5 @@
 #include "backend/RenderTarget.h"
 
-#include "backend/ShaderProgram.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -42,8 +40,7 @@ void RenderTarget::Release() {
     }
     glDeleteRenderbuffers(1, &depth_);
     glDeleteTextures(1, &resolveColor_);
-    glDeleteVertexArrays(1, &emptyVertexArray_);
-    framebuffer_ = resolveFramebuffer_ = color_ = depth_ = resolveColor_ = emptyVertexArray_ = 0;
+    framebuffer_ = resolveFramebuffer_ = color_ = depth_ = resolveColor_ = 0;
 }
 
 void RenderTarget::Prepare(int width, int height, float scale, int samples) {
@@ -78,15 +75,14 @@ void RenderTarget::Prepare(int width, int height, float scale, int samples) {
         resolveColor_ = ColorTexture(w, h);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, resolveColor_, 0);
     }
-    glGenVertexArrays(1, &emptyVertexArray_);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
 
-void RenderTarget::Present(int windowWidth, int windowHeight, const ShaderProgram& present) {
-    if (!OffScreen()) return;
+GLuint RenderTarget::ShowOnWindow(int windowWidth, int windowHeight) {
+    if (!OffScreen()) return 0;
     GLuint shown = color_;
     if (samples_ > 0) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
@@ -102,13 +98,7 @@ void RenderTarget::Present(int windowWidth, int windowHeight, const ShaderProgra
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glUseProgram(present.Id());
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, shown);
-    glBindVertexArray(emptyVertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    return shown;
 }
 
 }  // namespace eng

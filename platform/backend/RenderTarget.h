@@ -4,10 +4,10 @@
 namespace eng {
 
 // Where the 3D view is drawn: the window's framebuffer, or an off-screen one when the view is
-// multisampled or drawn at a lower resolution. Present() then resolves it into a texture (a
-// multisampled blit must not change format or size) and draws that over the window's
-// framebuffer, filtered up to its size, which stays bound for the overlay UI. A draw, not a
-// blit: software GL builds its blit shaders on first use, which cost the first frame ~50 ms.
+// multisampled or drawn at a lower resolution. ShowOnWindow() then resolves it into a texture (a
+// multisampled blit must not change format or size) for the caller to draw over the window's
+// framebuffer, filtered up to its size. A draw, not a blit: software GL builds its blit shaders
+// on first use, which cost the first frame ~50 ms.
 class RenderTarget {
 public:
     RenderTarget() = default;
@@ -19,8 +19,9 @@ public:
     // beyond what the driver offers are lowered to its maximum.
     void Prepare(int width, int height, float scale, int samples);
     void Bind() const;
-    // `present` samples texture unit 0 over the viewport (see ProgramLibrary::Present).
-    void Present(int windowWidth, int windowHeight, const class ShaderProgram& present);
+    // The texture holding the view, with the window's framebuffer bound over all of it (no depth,
+    // stencil, blending, culling or scissor) to draw it there; 0 when the view is drawn there already.
+    GLuint ShowOnWindow(int windowWidth, int windowHeight);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -33,7 +34,6 @@ private:
 
     GLuint framebuffer_ = 0, color_ = 0, depth_ = 0;  // color_ a texture unless multisampled
     GLuint resolveFramebuffer_ = 0, resolveColor_ = 0;  // multisampled only: a texture
-    GLuint emptyVertexArray_ = 0;
     int width_ = 0, height_ = 0, samples_ = 0;
     float scale_ = 1.0f;
 };

@@ -23,11 +23,11 @@ float Brightness(const Light& light) {
 }
 }  // namespace
 
-std::unique_ptr<Renderer> Renderer::Create(std::string& error, RenderQuality quality) {
+std::unique_ptr<Renderer> Renderer::Create(const ShaderLibrary& shaders, std::string& error, RenderQuality quality) {
     std::unique_ptr<Renderer> renderer(new Renderer());
     const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     renderer->quality_ = ChooseQuality(quality, name ? name : "");
-    if (!renderer->programs_.Build(Engine::Current().GetSystem<ShaderLibrary>(), renderer->quality_.defines, error)) return nullptr;
+    if (!renderer->programs_.Build(shaders, renderer->quality_.defines, error)) return nullptr;
     StartupTimeline::Mark("shaders");
     renderer->shadows_.size = renderer->quality_.shadowMapSize;
     renderer->shadows_.Allocate();
@@ -46,6 +46,78 @@ std::unique_ptr<Renderer> Renderer::Create(std::string& error, RenderQuality qua
 }
 
 Renderer::~Renderer() { glDeleteBuffers(1, &frameBuffer_); }
+
+void Renderer::WarmUp(const ShaderLibrary& shaders, int width, int height) {
+    // A small front-facing triangle in the corner of clip space, in the meshes' vertex layout.
+    std::vector<MeshVertex> corner(3);
+    corner[0].position = Vec3(-1.0f, -1.0f, 0.5f);
+    corner[1].position = Vec3(-1.0f, -0.98f, 0.5f);
+    corner[2].position = Vec3(-0.98f, -1.0f, 0.5f);
+    GpuMesh triangle = MeshCache::Upload(corner, {0, 1, 2});
+    shadows_.WarmUp(programs_, triangle);
+
+    target_.Prepare(width, height, quality_.renderScale, quality_.samples);
+    target_.Bind();
+    glViewport(0, 0, target_.Width(), target_.Height());
+    frame_ = {};
+    glBindBuffer(GL_UNIFORM_BUFFER, frameBuffer_);
+    glBufferSubData(GL_UNIFORM_BUFFER, 0, sizeof(FrameUniforms), &frame_);
+    glBindBufferBase(GL_UNIFORM_BUFFER, 0, frameBuffer_);
+    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, shadows_.DepthTexture());
+    const Mat4 identity(1.0f);
+    const glm::mat3 normal(1.0f);
+    for (const ProgramRecipe& recipe : ProgramLibrary::Recipes()) {
+        const Shader* shader = recipe.kind == PassKind::Lit ? shaders.Find(recipe.name) : nullptr;
+        if (!shader || shader->Blend() != BlendMode::Opaque) continue;
+        const MaterialProgram& p = programs_.For(shader);
+        glUseProgram(p.program->Id());
+        ApplyPassState(p.kind, BlendMode::Opaque);
+        for (const MaterialProgram::Binding& b : p.bindings)
+            if (b.type == ShaderPropertyType::Texture) {
+                glActiveTexture(static_cast<GLenum>(GL_TEXTURE0 + b.textureUnit));
+                glBindTexture(GL_TEXTURE_2D, textures_.MaterialWhite());
+            }
+        glUniformMatrix4fv(p.model, 1, GL_FALSE, &identity[0][0]);
+        glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        glBindVertexArray(triangle.vertexArray);
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    MeshCache::Free(triangle);
+
+    // Text samples an R8 atlas, sampled as the glyph atlases are.
+    GLuint coverage = 0;
+    glGenTextures(1, &coverage);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, coverage);
+    const std::uint8_t full = 255;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &full);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
+    glDisable(GL_CULL_FACE);
+    ui_.WarmUp(programs_.Ui(), textures_.White(), coverage);
+    if (const GLuint view = target_.ShowOnWindow(width, height)) {
+        glViewport(0, 0, 1, 1);
+        ui_.DrawOpaque(view, programs_.Ui());
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    ui_.WarmUp(programs_.Ui(), textures_.White(), coverage);
+    glDeleteTextures(1, &coverage);
+    glActiveTexture(GL_TEXTURE0 + ShadowTextureUnit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glUseProgram(0);
+    LogGlErrors("the renderer's warm-up");
+}
 
 void Renderer::Render(int width, int height) {
     stats_ = {};
@@ -69,6 +141,7 @@ void Renderer::Render(int width, int height) {
     const std::vector<UiDrawItem>& ui = UiSystem::Get().DrawList();
     for (const Camera* camera : cameras_) {
         RenderCamera(*camera, scene, target_.Scale());
+        glFlush();  // see DrawList
         if (camera == main) {
             // Canvases in the scene: depth-tested against it, never hiding it.
             ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
@@ -78,7 +151,7 @@ void Renderer::Render(int width, int height) {
     }
 
     // The overlay goes on the window's own framebuffer at full resolution: text stays sharp.
-    target_.Present(width, height, programs_.Present());
+    if (const GLuint view = target_.ShowOnWindow(width, height)) ui_.DrawOpaque(view, programs_.Ui());
     glViewport(0, 0, width, height);
     ApplyPassState(PassKind::Unlit, BlendMode::Alpha);
     glDisable(GL_DEPTH_TEST);
@@ -178,6 +251,9 @@ void Renderer::DrawList(const Camera& camera) {
         // Particles always draw as camera-facing quads; their material's shader picks the blend.
         const MaterialProgram& p = item.particles ? programs_.Particles() : programs_.For(item.material->GetShader());
         if (&p != program) {
+            // Software GL rasterizes only what was flushed: the draws so far get drawn by its
+            // threads while this one goes on (and, in the first frame, builds the next pipeline).
+            if (program) glFlush();
             program = &p;
             glUseProgram(p.program->Id());
             material = nullptr;

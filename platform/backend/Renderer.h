@@ -32,12 +32,20 @@ public:
     static constexpr GLint FirstMaterialTextureUnit = 2;
 
     // Null, with `error` naming the cause, when the shaders do not build. The quality tier is
-    // chosen for the GPU unless one is asked for.
-    static std::unique_ptr<Renderer> Create(std::string& error, RenderQuality quality = RenderQuality::Auto);
+    // chosen for the GPU unless one is asked for. Reads no engine state but `shaders`, so the
+    // first scene may build on another thread meanwhile.
+    static std::unique_ptr<Renderer> Create(const ShaderLibrary& shaders, std::string& error,
+                                            RenderQuality quality = RenderQuality::Auto);
     ~Renderer();
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Draws a few pixels with each pass every frame has (shadow casters, opaque lit surfaces of
+    // `shaders`, the UI in the scene and over it, the view shown on the window) for a window of
+    // `width` x `height`, so the driver builds their pipelines now: software GL builds each on
+    // its first draw, and this can run while the first scene builds on another thread. Reads no
+    // engine state; what it draws, the first frame clears or covers.
+    void WarmUp(const ShaderLibrary& shaders, int width, int height);
     // Draws the current engine's scene and UI into the bound framebuffer of `width` x `height`.
     void Render(int width, int height);
     const DrawStats& LastFrame() const { return stats_; }

@@ -86,28 +86,9 @@ void ShadowMap::Render(const Camera& camera, const Light& light, const RenderSys
                        MeshCache& meshes, DrawStats& stats) {
     Allocate();
     Fit(camera, light);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-    glViewport(0, 0, size, size);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_BLEND);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glClear(GL_DEPTH_BUFFER_BIT);
-    // Thin props (a table top) cast from both faces; the slope offset keeps them off themselves.
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-
+    BeginPass(programs);
     const float reach = 2.0f * radius_ + casterReach;
-    // One program for every caster: software GL builds its pipeline on the first draw, and a
-    // second one for dissolving casters cost the first frame ~7 ms.
     const MaterialProgram& program = programs.ShadowCaster();
-    glUseProgram(program.program->Id());
-    glUniformMatrix4fv(programs.ShadowLightMatrix(), 1, GL_FALSE, &lightViewProjection_[0][0]);
     for (const MeshRenderer* r : scene.Renderers()) {
         const Mesh* mesh = r->GetMesh();
         if (!mesh || mesh->SubMeshCount() == 0) continue;
@@ -137,10 +118,46 @@ void ShadowMap::Render(const Camera& camera, const Light& light, const RenderSys
             stats.Add(static_cast<int>(sub.indexCount));
         }
     }
+    EndPass();
+}
+
+void ShadowMap::BeginPass(const ProgramLibrary& programs) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glViewport(0, 0, size, size);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Thin props (a table top) cast from both faces; the slope offset keeps them off themselves.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    // One program for every caster: software GL builds its pipeline on the first draw, and a
+    // second one for dissolving casters cost the first frame ~7 ms.
+    glUseProgram(programs.ShadowCaster().program->Id());
+    glUniformMatrix4fv(programs.ShadowLightMatrix(), 1, GL_FALSE, &lightViewProjection_[0][0]);
+}
+
+void ShadowMap::EndPass() {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void ShadowMap::WarmUp(const ProgramLibrary& programs, const GpuMesh& triangle) {
+    Allocate();
+    BeginPass(programs);
+    const MaterialProgram& program = programs.ShadowCaster();
+    const Mat4 identity(1.0f);
+    glUniformMatrix4fv(program.model, 1, GL_FALSE, &identity[0][0]);
+    glBindVertexArray(triangle.vertexArray);
+    glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    EndPass();
 }
 
 }  // namespace eng

@@ -29,6 +29,9 @@ public:
     // Draws every opaque renderer inside the light's box; leaves the framebuffer unbound.
     void Render(const Camera& camera, const Light& light, const RenderSystem& scene, ProgramLibrary& programs,
                 MeshCache& meshes, DrawStats& stats);
+    // Draws `triangle` (a mesh's vertex layout) as a caster, for the driver to build the pass's
+    // pipeline before the first frame needs it.
+    void WarmUp(const ProgramLibrary& programs, const struct GpuMesh& triangle);
 
     GLuint DepthTexture() const { return depth_; }
     // World to shadow map coordinates (x, y and depth in 0..1).
@@ -39,6 +42,9 @@ public:
 
 private:
     void Fit(const Camera& camera, const Light& light);
+    // Binds the map with the pass's state and program; EndPass restores what the pass changed.
+    void BeginPass(const ProgramLibrary& programs);
+    void EndPass();
 
     GLuint framebuffer_ = 0;
     GLuint depth_ = 0;

@@ -21,6 +21,8 @@ public:
     ~TextureCache();
 
     GLuint White() const { return white_; }
+    // What a material without a picture samples: white, sampled the way material pictures are.
+    GLuint MaterialWhite() const { return materialWhite_; }
     GLuint Get(const Sprite& sprite);
     GLuint Get(Font& font);
     // Repeats and is mipmapped; the texture behind a handle, or a white one for none.

@@ -101,6 +101,7 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, CanvasRenderMode mod
 
     glUseProgram(program.Id());
     glUniformMatrix4fv(program.Uniform("uUiMatrix"), 1, GL_FALSE, &toClip[0][0]);
+    glUniform1f(program.Uniform("uOpaque"), 0.0f);
     const GLint coverage = program.Uniform("uCoverage");
     buffer_.Upload(vertices_);
     glActiveTexture(GL_TEXTURE0);
@@ -112,6 +113,50 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, CanvasRenderMode mod
         stats.Add(b.quadCount * 6);
     }
     glBindVertexArray(0);
+}
+
+void UiRenderer::WarmUp(const ShaderProgram& program, GLuint picture, GLuint coverage) {
+    const Rgba8 white{255, 255, 255, 255};
+    vertices_.clear();
+    for (int i = 0; i < 4; ++i) {
+        const Vec3 corner(i == 2 || i == 3 ? -0.99f : -1.0f, i == 1 || i == 2 ? -0.99f : -1.0f, 0.0f);
+        vertices_.push_back({corner, Vec2(0.0f), white});
+    }
+    const Mat4 identity(1.0f);
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(program.Uniform("uUiMatrix"), 1, GL_FALSE, &identity[0][0]);
+    glUniform1f(program.Uniform("uOpaque"), 0.0f);
+    buffer_.Upload(vertices_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const GLuint texture : {picture, coverage}) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1f(program.Uniform("uCoverage"), texture == coverage ? 1.0f : 0.0f);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void UiRenderer::DrawOpaque(GLuint texture, const ShaderProgram& program) {
+    // One triangle over the viewport in clip space (the second of the quad has no area), its
+    // texture coordinates 0..1 across the viewport.
+    const Rgba8 white{255, 255, 255, 255};
+    vertices_.clear();
+    vertices_.push_back({Vec3(-1.0f, -1.0f, 0.0f), Vec2(0.0f, 0.0f), white});
+    vertices_.push_back({Vec3(3.0f, -1.0f, 0.0f), Vec2(2.0f, 0.0f), white});
+    vertices_.push_back({Vec3(-1.0f, 3.0f, 0.0f), Vec2(0.0f, 2.0f), white});
+    vertices_.push_back(vertices_.back());
+    const Mat4 identity(1.0f);
+    glUseProgram(program.Id());
+    glUniformMatrix4fv(program.Uniform("uUiMatrix"), 1, GL_FALSE, &identity[0][0]);
+    glUniform1f(program.Uniform("uCoverage"), 0.0f);
+    glUniform1f(program.Uniform("uOpaque"), 1.0f);
+    buffer_.Upload(vertices_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 }  // namespace eng

@@ -23,6 +23,13 @@ public:
     void Draw(const std::vector<UiDrawItem>& items, CanvasRenderMode mode, const Mat4& toClip, const ShaderProgram& program,
               TextureCache& textures, DrawStats& stats);
 
+    // `texture` over the whole viewport, opaque: the off-screen 3D view shown under the overlay.
+    // With the UI's program: software GL then builds no pipeline of its own for it.
+    void DrawOpaque(GLuint texture, const ShaderProgram& program);
+    // A few pixels in the viewport's corner as an image of `picture` and as text from `coverage`
+    // (an R8 texture): for the driver to build the pipelines of the current state ahead.
+    void WarmUp(const ShaderProgram& program, GLuint picture, GLuint coverage);
+
 private:
     struct Batch {
         GLuint texture = 0;

@@ -52,6 +52,7 @@ class Renderer : public WindowTest {
 protected:
     void ExpectShadowUnderAFloatingSlab();
     void ExpectOverlayImagesTextAndGroupAlpha();
+    void ExpectWarmUpLeavesNoTrace();
 };
 
 // Software GL's tier: the 3D view at a lower resolution, the overlay still at full resolution.
@@ -124,6 +125,8 @@ TEST_F(Renderer, MainLightCastsAShadowOnTheGround) { ExpectShadowUnderAFloatingS
 
 TEST_F(Renderer, OverlayDrawsImagesTextAndGroupAlphaOverTheScene) { ExpectOverlayImagesTextAndGroupAlpha(); }
 
+TEST_F(Renderer, AnotherWarmUpLeavesTheNextFrameAsItWas) { ExpectWarmUpLeavesNoTrace(); }
+
 TEST_F(LowQualityRenderer, TheLowTierStillShadowsAndDrawsTheOverlay) {
     EXPECT_LT(platform->GetRenderer().Quality().renderScale, 1.0f);
     EXPECT_EQ(platform->GetRenderer().Samples(), 0);
@@ -131,6 +134,24 @@ TEST_F(LowQualityRenderer, TheLowTierStillShadowsAndDrawsTheOverlay) {
 }
 
 TEST_F(LowQualityRenderer, TheOverlayIsDrawnOverTheScaledView) { ExpectOverlayImagesTextAndGroupAlpha(); }
+
+TEST_F(LowQualityRenderer, AnotherWarmUpLeavesTheNextFrameAsItWas) { ExpectWarmUpLeavesNoTrace(); }
+
+// The scaled view goes onto the window opaque, whatever alpha it was drawn with (a page would
+// show through a canvas that is not).
+TEST_F(LowQualityRenderer, TheScaledViewIsShownOpaque) {
+    GLint alphaBits = 0;
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    ASSERT_GT(alphaBits, 0) << "the window's framebuffer keeps no alpha to check";
+    MakeCamera({0.0f, 0.0f, -3.0f}, Vec3(0.0f), Vec4(0.2f, 0.4f, 0.6f, 0.0f));
+    RenderFrames();
+    std::uint8_t pixel[4] = {};
+    glReadPixels(Width / 2, Height / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], 51, 2);
+    EXPECT_NEAR(pixel[1], 102, 2);
+    EXPECT_NEAR(pixel[2], 153, 2);
+    EXPECT_EQ(pixel[3], 255);
+}
 
 void Renderer::ExpectShadowUnderAFloatingSlab() {
     MakeCamera({0.0f, 5.0f, -5.0f}, Vec3(0.0f), Black);
@@ -155,6 +176,37 @@ void Renderer::ExpectShadowUnderAFloatingSlab() {
     slab->GetGameObject().SetActive(false);
     const std::vector<std::uint8_t> bare = RenderFrames();
     EXPECT_NEAR(brightness(bare, {1.5f, 0.0f, 0.0f}), brightness(bare, {-1.5f, 0.0f, 0.0f}), 0.03f);
+}
+
+// A lit, shadowed object, text in the scene and an overlay: what a warm-up draws in every target
+// (the platform did one on opening, which the other tests see) never shows in the next frame.
+void Renderer::ExpectWarmUpLeavesNoTrace() {
+    MakeCamera({0.0f, 3.0f, -4.0f}, Vec3(0.0f), Vec4(0.2f, 0.4f, 0.6f, 1.0f));
+    eng::GameObject* sun = eng::CreateGameObject("Sun");
+    sun->GetTransform().SetRotation(eng::LookRotation({0.3f, -1.0f, 0.2f}, {0.0f, 0.0f, 1.0f}));
+    sun->AddComponent<eng::Light>();
+    AddShape(eng::Primitives::Plane({8.0f, 8.0f}), Colored("Standard", Vec4(0.8f)), Vec3(0.0f));
+    AddShape(eng::Primitives::Box({1.0f, 1.0f, 1.0f}), Colored("Dissolve", Vec4(0.9f, 0.3f, 0.2f, 1.0f)), {0.0f, 0.5f, 0.0f});
+    eng::GameObject* board = eng::CreateGameObject("Board");
+    board->AddComponent<eng::RectTransform>()->SetSizeDelta({200.0f, 100.0f});
+    board->AddComponent<eng::Canvas>()->renderMode = eng::CanvasRenderMode::WorldSpace;
+    board->GetTransform().SetPosition({-1.5f, 1.0f, 0.0f});
+    board->GetTransform().SetLocalScale(Vec3(0.01f));
+    eng::GameObject* sign = eng::CreateGameObject("Sign", &board->GetTransform());
+    sign->AddComponent<eng::RectTransform>()->Stretch();
+    auto* text = sign->AddComponent<eng::Text>();
+    text->SetFontSize(60.0f);
+    text->SetText("描边");
+    eng::GameObject* canvas = eng::CreateGameObject("Canvas");
+    canvas->AddComponent<eng::Canvas>();
+    eng::GameObject* panel = eng::CreateGameObject("Panel", &canvas->GetTransform());
+    panel->AddComponent<eng::RectTransform>()->Stretch();
+    panel->AddComponent<eng::Image>()->SetColor(Vec4(0.0f, 0.0f, 0.0f, 0.5f));
+    const std::vector<std::uint8_t> before = RenderFrames(2);
+    EXPECT_GT(CountNear(before, Vec4(0.1f, 0.2f, 0.3f, 1.0f), 0.03f), 100);  // the dimmed background
+    platform->GetRenderer().WarmUp(engine.GetSystem<eng::ShaderLibrary>(), eng::Screen::Width(), eng::Screen::Height());
+    EXPECT_EQ(RenderFrames(), before);
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning) + log.Count(eng::LogLevel::Error), 0);
 }
 
 void Renderer::ExpectOverlayImagesTextAndGroupAlpha() {

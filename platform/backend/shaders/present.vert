@@ -1,8 +1,0 @@
-// One triangle over the whole window, for showing the 3D view drawn off-screen.
-out vec2 vUv;
-
-void main() {
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vUv = corner;
-    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
-}
