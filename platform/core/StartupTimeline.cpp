@@ -1,5 +1,6 @@
 #include "core/StartupTimeline.h"
 
+#include <mutex>
 #include <string_view>
 
 namespace eng {
@@ -9,9 +10,11 @@ struct Timeline {
     StartupTimeline::Clock::time_point start;
     std::vector<StartupTimeline::Stamp> stamps;
     std::vector<StartupTimeline::Stamp> parts;
-    int spanDepth = 0;
     bool open = false;
+    std::mutex mutex;  // the first scene may build on a worker while the window's thread marks phases
 };
+
+thread_local int spanDepth = 0;  // spans nest within one thread only
 
 Timeline& State() {
     static Timeline timeline;
@@ -21,6 +24,7 @@ Timeline& State() {
 
 void StartupTimeline::Begin(Clock::time_point processStart) {
     Timeline& t = State();
+    const std::lock_guard lock(t.mutex);
     t.start = processStart;
     t.stamps.clear();
     t.stamps.reserve(16);
@@ -30,12 +34,14 @@ void StartupTimeline::Begin(Clock::time_point processStart) {
 
 void StartupTimeline::Mark(const char* phase) {
     Timeline& t = State();
+    const std::lock_guard lock(t.mutex);
     if (!t.open) return;
     t.stamps.push_back({phase, std::chrono::duration<double, std::milli>(Clock::now() - t.start).count()});
 }
 
 void StartupTimeline::End(const char* phase) {
     Mark(phase);
+    const std::lock_guard lock(State().mutex);
     State().open = false;
 }
 
@@ -43,11 +49,12 @@ const std::vector<StartupTimeline::Stamp>& StartupTimeline::Stamps() { return St
 
 const std::vector<StartupTimeline::Stamp>& StartupTimeline::Parts() { return State().parts; }
 
-StartupTimeline::Span::Span(const char* part) : part_(part), start_(Clock::now()), outermost_(State().spanDepth++ == 0) {}
+StartupTimeline::Span::Span(const char* part) : part_(part), start_(Clock::now()), outermost_(spanDepth++ == 0) {}
 
 StartupTimeline::Span::~Span() {
+    --spanDepth;
     Timeline& t = State();
-    --t.spanDepth;
+    const std::lock_guard lock(t.mutex);
     if (!t.open || !outermost_) return;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
     for (Stamp& part : t.parts)
