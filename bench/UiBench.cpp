@@ -1,5 +1,5 @@
-// The UI pass and text layout: what a frame costs when nothing changes, and laying out a
-// paragraph of Chinese.
+// The UI pass and text layout: what a frame costs when nothing changes or one small canvas does,
+// and laying out a paragraph of Chinese.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -109,6 +109,26 @@ void ChineseParagraphLayout(benchmark::State& state) {
     state.counters["characters"] = static_cast<double>(geometry.CharacterCount());
 }
 BENCHMARK(ChineseParagraphLayout);
+
+// Beside the 300 elements, a counter on its own canvas changes every frame, as the game's timers
+// and health readouts do: the pass walks the counter's canvas only.
+void CounterFrameBeside300Elements(benchmark::State& state) {
+    Engine engine;
+    BuildCanvas();
+    Canvas* hud = CreateGameObject("Hud")->AddComponent<Canvas>();
+    Text* counter = AddRect("Counter", &hud->GetGameObject(), Vec2(0.0f, 500.0f), Vec2(200.0f, 40.0f))->GetGameObject().AddComponent<Text>();
+    counter->SetText("0");
+    engine.StepFrames(3, 1.0f / 60.0f);
+    int count = 0;
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) {
+            counter->SetText((++count & 1) ? "1" : "0");
+            engine.Step(1.0f / 60.0f);
+        }
+    }
+}
+BENCHMARK(CounterFrameBeside300Elements);
 
 // A label whose text changes every frame, as typed dialogue does.
 void TypedLabelRelayout(benchmark::State& state) {

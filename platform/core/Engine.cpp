@@ -233,6 +233,7 @@ void Engine::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
     detail::HierarchyChanged();
+    c->GetTransform().ContentChanged();
     if (!c->started_) startPending_ = true;
     c->OnEnable();
 }
@@ -241,6 +242,7 @@ void Engine::Deactivate(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
     detail::HierarchyChanged();
+    c->GetTransform().ContentChanged();
     c->OnDisable();
     routines_.StopAll(*c);
 }
@@ -283,6 +285,7 @@ void Engine::FreeObject(GameObject* go) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
     if (it != objects_.end()) objects_.erase(it);
     detail::HierarchyChanged();
+    ++detail::freeVersion;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -296,7 +299,9 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    go.GetTransform().ContentChanged();
     detail::HierarchyChanged();
+    ++detail::freeVersion;
 }
 
 void Engine::DestroyImmediate(Object* target) {

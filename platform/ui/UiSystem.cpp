@@ -64,8 +64,13 @@ void UiSystem::Register(EventSystem* eventSystem) {
 
 void UiSystem::Unregister(EventSystem* eventSystem) { Remove(eventSystems_, eventSystem); }
 
+void UiSystem::MarkChanged(const Component& part) {
+    part.GetTransform().ContentChanged();
+    marked_ = true;
+}
+
 bool UiSystem::IsDirty() const {
-    if (dirty_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
+    if (dirty_ || marked_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
     for (std::size_t i = 1; i < canvases_.size(); ++i)
         if (DrawsBefore(canvases_[i], canvases_[i - 1])) return true;  // a sorting order changed
     return false;
@@ -79,7 +84,10 @@ void UiSystem::Watched::Clear() {
 }
 
 void UiSystem::Watched::Record() {
-    for (Placement& p : placements) p.version = p.transform->Version();
+    for (Placement& p : placements) {
+        p.version = p.transform->Version();
+        p.contentVersion = p.transform->ContentVersion();
+    }
     for (CanvasSettings& c : canvases) c = {c.canvas, c.canvas->renderMode, c.canvas->referenceResolution, c.canvas->matchWidthOrHeight};
     for (GroupSettings& g : groups)
         g = {g.group, g.group->alpha, g.group->interactable, g.group->blocksRaycasts, g.group->ignoreParentGroups};
@@ -93,14 +101,12 @@ void UiSystem::Watched::Record() {
              layout.childControlHeight,
              layout.childForceExpand};
     }
-    hierarchyVersion = detail::hierarchyVersion;
 }
 
 bool UiSystem::Watched::Changed() const {
-    // Every object listed was alive at the last pass; any destruction since changes the version.
-    if (hierarchyVersion != detail::hierarchyVersion || atlasGrowths != GlyphAtlas::GrowthCount()) return true;
+    // Placements first: a group or layout listed belongs to an object listed before it.
     for (const Placement& p : placements)
-        if (p.transform->Version() != p.version) return true;
+        if (p.transform->Version() != p.version || p.transform->ContentVersion() != p.contentVersion) return true;
     for (const CanvasSettings& c : canvases)
         if (c.canvas->renderMode != c.renderMode || c.canvas->referenceResolution != c.referenceResolution ||
             c.canvas->matchWidthOrHeight != c.matchWidthOrHeight)
@@ -120,8 +126,14 @@ bool UiSystem::Watched::Changed() const {
     return false;
 }
 
+bool UiSystem::Changed() const {
+    // Every object listed was alive at the last pass; any destruction since changes the version.
+    if (hierarchyVersion_ != detail::hierarchyVersion || atlasGrowths_ != GlyphAtlas::GrowthCount()) return true;
+    return std::any_of(segments_.begin(), segments_.end(), [](const Segment& s) { return s.watched.Changed(); });
+}
+
 const std::vector<UiDrawItem>& UiSystem::DrawList() {
-    if (IsDirty()) Refresh();
+    if (IsDirty()) Update();
     return drawList_;
 }
 
@@ -132,29 +144,78 @@ void UiSystem::Refresh() {
             std::swap(canvases_[j], canvases_[j - 1]);
     screenWidth_ = Screen::Width();
     screenHeight_ = Screen::Height();
-    drawList_.clear();
-    watched_.Clear();
     // Texts laid out before an atlas grows during this pass are laid out again at the next.
-    watched_.atlasGrowths = GlyphAtlas::GrowthCount();
+    atlasGrowths_ = GlyphAtlas::GrowthCount();
+    freeVersion_ = detail::freeVersion;
+    std::size_t used = 0;
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsRootCanvas()) continue;  // drawn as part of the canvas above it
-        watched_.canvases.push_back({canvas, {}, {}, {}});
-        canvas->FitToScreen();
-        Inherited root;
-        if (const Transform* parent = canvas->GetTransform().GetParent()) root.parentToWorld = parent->LocalToWorldMatrix();
-        for (const Transform* t = canvas->GetTransform().GetParent(); t; t = t->GetParent())
-            watched_.placements.push_back({t, 0});
-        Visit(canvas->GetGameObject(), *canvas, root);
+        if (used == segments_.size()) segments_.emplace_back();
+        Segment& segment = segments_[used++];
+        segment.canvas = canvas;
+        RefreshSegment(segment);
     }
-    watched_.Record();
-    dirty_ = false;
+    segments_.resize(used);
+    Finish();
+}
+
+// Root canvases never share objects, and a walk writes only below its canvas: one walked again
+// alone draws what a walk of them all would.
+void UiSystem::RefreshSegment(Segment& segment) {
+    Canvas* canvas = segment.canvas;
+    segment.items.clear();
+    segment.watched.Clear();
+    segment.watched.canvases.push_back({canvas, {}, {}, {}});
+    canvas->FitToScreen();
+    Inherited root;
+    if (const Transform* parent = canvas->GetTransform().GetParent()) root.parentToWorld = parent->LocalToWorldMatrix();
+    for (const Transform* t = canvas->GetTransform().GetParent(); t; t = t->GetParent())
+        segment.watched.placements.push_back({t, 0, 0});
+    Visit(canvas->GetGameObject(), segment, root);
+    segment.watched.Record();
+}
+
+void UiSystem::Finish() {
+    drawList_.clear();
+    for (const Segment& segment : segments_) drawList_.insert(drawList_.end(), segment.items.begin(), segment.items.end());
+    hierarchyVersion_ = detail::hierarchyVersion;
+    dirty_ = marked_ = false;
     unpresented_ = true;
+}
+
+// What changes every canvas, or which canvases there are, and what leaves kept pointers in doubt.
+bool UiSystem::NeedsFullRefresh() const {
+    if (dirty_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
+    if (freeVersion_ != detail::freeVersion || atlasGrowths_ != GlyphAtlas::GrowthCount()) return true;
+    for (std::size_t i = 1; i < canvases_.size(); ++i)
+        if (DrawsBefore(canvases_[i], canvases_[i - 1])) return true;
+    return RootCanvasesChanged();
+}
+
+bool UiSystem::RootCanvasesChanged() const {
+    std::size_t i = 0;
+    for (Canvas* canvas : canvases_) {
+        if (!canvas->IsRootCanvas()) continue;
+        if (i == segments_.size() || segments_[i].canvas != canvas) return true;
+        ++i;
+    }
+    return i != segments_.size();
+}
+
+void UiSystem::Update() {
+    if (NeedsFullRefresh()) {
+        Refresh();
+        return;
+    }
+    for (Segment& segment : segments_)
+        if (segment.watched.Changed()) RefreshSegment(segment);
+    Finish();
 }
 
 // The pass at the end of a frame: laid out again only when something it reads changed, and shown
 // to the pointer whenever the draw list is new (a mid-frame DrawList() may have refreshed it).
 void UiSystem::Present() {
-    if (IsDirty() || watched_.Changed()) Refresh();
+    if (IsDirty() || Changed()) Update();
     if (!unpresented_) return;
     unpresented_ = false;
     ++presentation_;
@@ -166,10 +227,11 @@ bool UiSystem::WasPresentedToPointer(const Graphic& graphic) const {
     return presentation_ == 0 || graphic.presentedToPointer_ == presentation_;
 }
 
-void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
+void UiSystem::Visit(GameObject& object, Segment& segment, Inherited from) {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.GetTransform();
-    watched_.placements.push_back({&t, 0});
+    Watched& watched = segment.watched;
+    watched.placements.push_back({&t, 0, 0});
     RectTransform* rect = RectTransform::Of(object);
     const UiRect own = rect ? rect->ApplyWithin(from.parentRect) : UiRect{};
     const Mat4 localToWorld = from.parentToWorld * TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
@@ -177,12 +239,12 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     if (!rect) {
         // A plain object: its children have no rectangle to lay out in.
         from.parentRect = nullptr;
-        for (Transform* child : t.Children()) Visit(child->GetGameObject(), canvas, from);
+        for (Transform* child : t.Children()) Visit(child->GetGameObject(), segment, from);
         return;
     }
     const RectTransform::Parts& parts = rect->GetParts();
-    if (parts.group) watched_.groups.push_back({parts.group, 0.0f, false, false, false});
-    if (parts.layout) watched_.layouts.push_back({parts.layout, {}, 0.0f, 0, false, false, false});
+    if (parts.group) watched.groups.push_back({parts.group, 0.0f, false, false, false});
+    if (parts.layout) watched.layouts.push_back({parts.layout, {}, 0.0f, 0, false, false, false});
     if (parts.group && parts.group->IsEnabled()) {
         const GroupState state = GroupState{from.alpha, from.interactable, from.blocksRaycasts}.Under(*parts.group);
         from.alpha = state.alpha;
@@ -193,9 +255,9 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     if (parts.button && parts.button->IsActiveAndEnabled()) parts.button->ShowState(from.interactable);
     if (Graphic* graphic = parts.graphic; graphic && graphic->IsActiveAndEnabled()) {
         graphic->PrepareDraw(own);
-        UiDrawItem& item = drawList_.emplace_back();
+        UiDrawItem& item = segment.items.emplace_back();
         item.graphic = graphic;
-        item.canvas = &canvas;
+        item.canvas = segment.canvas;
         item.rect = own;
         item.localToWorld = localToWorld;
         const Vec2 min = own.Min(), max = own.Max();
@@ -205,7 +267,7 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
         item.blocksRaycasts = from.blocksRaycasts;
     }
     from.parentRect = &own;
-    for (Transform* child : t.Children()) Visit(child->GetGameObject(), canvas, from);
+    for (Transform* child : t.Children()) Visit(child->GetGameObject(), segment, from);
 }
 
 }  // namespace eng
