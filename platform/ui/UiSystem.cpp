@@ -1,6 +1,7 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -137,6 +138,18 @@ const std::vector<UiDrawItem>& UiSystem::DrawList() {
     return drawList_;
 }
 
+const std::vector<const UiDrawItem*>& UiSystem::ItemsUnder(Vec2 point) {
+    const std::vector<UiDrawItem>& items = DrawList();
+    // Compared bitwise: the same bits hold the same items, NaNs included.
+    if (under_.drawListVersion == drawListVersion_ && std::memcmp(&under_.point, &point, sizeof point) == 0) return under_.items;
+    under_.drawListVersion = drawListVersion_;
+    under_.point = point;
+    under_.items.clear();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->Contains(point)) under_.items.push_back(&*it);
+    return under_.items;
+}
+
 void UiSystem::Refresh() {
     // Insertion sort: stable (registration order breaks ties) and allocation-free.
     for (std::size_t i = 1; i < canvases_.size(); ++i)
@@ -178,6 +191,7 @@ void UiSystem::RefreshSegment(Segment& segment) {
 void UiSystem::Finish() {
     drawList_.clear();
     for (const Segment& segment : segments_) drawList_.insert(drawList_.end(), segment.items.begin(), segment.items.end());
+    ++drawListVersion_;
     hierarchyVersion_ = detail::hierarchyVersion;
     dirty_ = marked_ = false;
     unpresented_ = true;

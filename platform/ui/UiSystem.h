@@ -58,6 +58,10 @@ public:
     bool IsDirty() const;
     // The draw list, refreshed first if anything changed since the last pass.
     const std::vector<UiDrawItem>& DrawList();
+    // The draw items whose rectangles hold the point, top-most first, from DrawList(). Kept until
+    // the draw list or the point changes: hit tests ask about the same pointer several times a
+    // frame, and the list changes in few frames.
+    const std::vector<const UiDrawItem*>& ItemsUnder(Vec2 point);
 
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
@@ -128,6 +132,12 @@ private:
     std::vector<EventSystem*> eventSystems_;
     std::vector<UiDrawItem> drawList_;  // the segments' items, one after another
     std::vector<Segment> segments_;
+    std::uint64_t drawListVersion_ = 0;  // counts rebuilds of drawList_
+    struct ItemsUnderPoint {
+        std::uint64_t drawListVersion = 0;  // 0: none found yet
+        Vec2 point{0.0f};
+        std::vector<const UiDrawItem*> items;
+    } under_;
     std::uint64_t hierarchyVersion_ = 0;  // as of the last pass
     std::uint64_t freeVersion_ = 0;
     std::uint64_t atlasGrowths_ = 0;      // as the last pass began

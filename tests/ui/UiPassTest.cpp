@@ -9,6 +9,7 @@
 
 #include "EngineTest.h"
 #include "UiTestScene.h"
+#include "ui/EventSystem.h"
 
 using namespace eng;
 using namespace uitest;
@@ -124,5 +125,38 @@ TEST_F(CanvasWalkTest, AMarkedChangeShowsInTheDrawListBeforeTheFramesPass) {
         const UiDrawItem* item = ItemOf(image);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->corners[2].x - item->corners[0].x, image->GetRect()->SizeDelta().x);
+    }
+}
+
+// Hit tests keep what lies under the point until the draw list or the point changes; flags and
+// groups are still read afresh.
+TEST_F(CanvasWalkTest, HitTestsAtAStillPointSeeWhatChangedUnderIt) {
+    CreateGameObject("EventSystem")->AddComponent<EventSystem>();
+    const Vec2 spot(960.0f + 300.0f + 80.0f, 540.0f);  // just right of B1
+    auto hit = [&] { return EventSystem::Current()->HitTest(spot).element; };
+    Step();
+    EXPECT_EQ(hit(), nullptr);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool stepFirst;  // unmarked changes show after the frame's pass
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {"the image grown under the point", [&] { b1->GetRect()->SetSizeDelta(Vec2(200.0f)); }, false, &b1->GetGameObject()},
+        {"its raycast flag cleared", [&] { b1->raycastTarget = false; }, false, nullptr},
+        {"its raycast flag set", [&] { b1->raycastTarget = true; }, false, &b1->GetGameObject()},
+        {"moved away by a tween", [&] { b1->GetTransform().SetLocalPosition({-300.0f, 0.0f, 0.0f}); }, true, nullptr},
+        {"the child moved under the point", [&] { b3->GetTransform().SetPosition({spot.x, spot.y, 0.0f}); }, true,
+         &b3->GetGameObject()},
+        {"the child switched off", [&] { b3->GetGameObject().SetActive(false); }, true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        if (c.stepFirst) Step();
+        EXPECT_EQ(hit(), c.expected);
+        Step();
+        EXPECT_EQ(hit(), c.expected);
     }
 }
