@@ -205,9 +205,8 @@ GameObject* Engine::FindTemplate(std::string_view name) const {
 
 void Engine::Register(Component* c) {
     ++detail::registryVersion;
+    c->registration_ = ++registrations_;
     components_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -328,9 +327,20 @@ void Engine::RunStarts() {
             Component* c = components_[i];
             if (c && c->enableCalled_ && !c->started_) {
                 c->started_ = true;
+                AddFrameCalls(c);
                 c->Start();
             }
         }
+    }
+}
+
+// In registration order, as if listed when registered: a component starting late goes among the
+// others by its registration, found from the end where the newest are.
+void Engine::AddFrameCalls(Component* c) {
+    for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_}) {
+        auto at = list->end();
+        while (at != list->begin() && (!*(at - 1) || (*(at - 1))->registration_ > c->registration_)) --at;
+        list->insert(at, c);
     }
 }
 
