@@ -27,6 +27,22 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// No canvas draws before the one listed ahead of it: DrawsBefore for each neighbour, reading
+// every canvas once (asked several times a frame).
+bool InDrawingOrder(const std::vector<Canvas*>& canvases) {
+    if (canvases.empty()) return true;
+    bool aheadWorld = canvases.front()->renderMode == CanvasRenderMode::WorldSpace;
+    int aheadOrder = canvases.front()->sortingOrder;
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        const bool world = canvases[i]->renderMode == CanvasRenderMode::WorldSpace;
+        const int order = canvases[i]->sortingOrder;
+        if (world != aheadWorld ? world : order < aheadOrder) return false;
+        aheadWorld = world;
+        aheadOrder = order;
+    }
+    return true;
+}
 }  // namespace
 
 bool UiDrawItem::Contains(Vec2 point) const {
@@ -72,9 +88,7 @@ void UiSystem::MarkChanged(const Component& part) {
 
 bool UiSystem::IsDirty() const {
     if (dirty_ || marked_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
-    for (std::size_t i = 1; i < canvases_.size(); ++i)
-        if (DrawsBefore(canvases_[i], canvases_[i - 1])) return true;  // a sorting order changed
-    return false;
+    return !InDrawingOrder(canvases_);  // a sorting order changed
 }
 
 void UiSystem::Watched::Clear() {
@@ -88,6 +102,7 @@ void UiSystem::Watched::Record() {
     for (Placement& p : placements) {
         p.version = p.transform->Version();
         p.contentVersion = p.transform->ContentVersion();
+        p.transform->Watch();
     }
     for (CanvasSettings& c : canvases) c = {c.canvas, c.canvas->renderMode, c.canvas->referenceResolution, c.canvas->matchWidthOrHeight};
     for (GroupSettings& g : groups)
@@ -104,10 +119,14 @@ void UiSystem::Watched::Record() {
     }
 }
 
-bool UiSystem::Watched::Changed() const {
-    // Placements first: a group or layout listed belongs to an object listed before it.
+// Before the settings: a group or layout listed belongs to an object listed, whose freeing shows.
+bool UiSystem::Watched::PlacementsChanged() const {
     for (const Placement& p : placements)
         if (p.transform->Version() != p.version || p.transform->ContentVersion() != p.contentVersion) return true;
+    return false;
+}
+
+bool UiSystem::Watched::SettingsChanged() const {
     for (const CanvasSettings& c : canvases)
         if (c.canvas->renderMode != c.renderMode || c.canvas->referenceResolution != c.referenceResolution ||
             c.canvas->matchWidthOrHeight != c.matchWidthOrHeight)
@@ -130,7 +149,11 @@ bool UiSystem::Watched::Changed() const {
 bool UiSystem::Changed() const {
     // Every object listed was alive at the last pass; any destruction since changes the version.
     if (hierarchyVersion_ != detail::hierarchyVersion || atlasGrowths_ != GlyphAtlas::GrowthCount()) return true;
-    return std::any_of(segments_.begin(), segments_.end(), [](const Segment& s) { return s.watched.Changed(); });
+    // The placements listed are watched: while the count stands, none of them changed.
+    const bool anyMoved = watchedVersion_ != detail::watchedVersion;
+    return std::any_of(segments_.begin(), segments_.end(), [anyMoved](const Segment& s) {
+        return (anyMoved && s.watched.PlacementsChanged()) || s.watched.SettingsChanged();
+    });
 }
 
 const std::vector<UiDrawItem>& UiSystem::DrawList() {
@@ -193,6 +216,7 @@ void UiSystem::Finish() {
     for (const Segment& segment : segments_) drawList_.insert(drawList_.end(), segment.items.begin(), segment.items.end());
     ++drawListVersion_;
     hierarchyVersion_ = detail::hierarchyVersion;
+    watchedVersion_ = detail::watchedVersion;
     dirty_ = marked_ = false;
     unpresented_ = true;
 }
@@ -201,9 +225,7 @@ void UiSystem::Finish() {
 bool UiSystem::NeedsFullRefresh() const {
     if (dirty_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
     if (freeVersion_ != detail::freeVersion || atlasGrowths_ != GlyphAtlas::GrowthCount()) return true;
-    for (std::size_t i = 1; i < canvases_.size(); ++i)
-        if (DrawsBefore(canvases_[i], canvases_[i - 1])) return true;
-    return RootCanvasesChanged();
+    return !InDrawingOrder(canvases_) || RootCanvasesChanged();
 }
 
 bool UiSystem::RootCanvasesChanged() const {

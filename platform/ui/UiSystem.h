@@ -109,8 +109,11 @@ private:
         std::vector<GroupSettings> groups;
         std::vector<LayoutSettings> layouts;
         void Clear();
-        void Record();  // reads the present values of everything listed
-        bool Changed() const;  // only while nothing was freed: the pointers are the last pass's
+        void Record();  // reads the present values of everything listed (and watches the placements)
+        // Only while nothing was freed: the pointers are the last pass's.
+        bool Changed() const { return PlacementsChanged() || SettingsChanged(); }
+        bool PlacementsChanged() const;
+        bool SettingsChanged() const;
     };
     // A root canvas as the last pass left it: what it drew and what that read.
     struct Segment {
@@ -140,6 +143,7 @@ private:
     } under_;
     std::uint64_t hierarchyVersion_ = 0;  // as of the last pass
     std::uint64_t freeVersion_ = 0;
+    std::uint64_t watchedVersion_ = 0;
     std::uint64_t atlasGrowths_ = 0;      // as the last pass began
     bool dirty_ = true;
     bool marked_ = false;  // MarkChanged since the last pass

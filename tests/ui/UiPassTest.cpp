@@ -104,6 +104,10 @@ TEST_F(CanvasWalkTest, EachChangeAfterAQuietFrameShowsAsAWalkOfEveryCanvasWouldS
          [&] { return b2->GeometryVersion() > textVersion; }},
         {"the holder above a scene canvas moved", [&] { holder->GetTransform().SetPosition({0.0f, 2.0f, 0.0f}); },
          [&] { return ItemOf(t1)->corners[0].y == tagCorner.y + 2.0f; }},
+        {"a sorting order raised", [&] { left->sortingOrder = 1; },
+         [&] { return Graphics() == Names{"Tag/T1", "Right/B2", "Right/B1", "Left/A1", "Left/B3"}; }},
+        {"a canvas put in the scene", [&] { right->renderMode = CanvasRenderMode::WorldSpace; },
+         [&] { return Graphics() == Names{"Tag/T1", "Right/B2", "Right/B1", "Left/A1", "Left/B3"} && ItemOf(b1)->canvas == right; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
