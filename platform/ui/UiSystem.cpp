@@ -192,7 +192,7 @@ void UiSystem::Refresh() {
         RefreshSegment(segment);
     }
     segments_.resize(used);
-    Finish();
+    Finish(true);
 }
 
 // Root canvases never share objects, and a walk writes only below its canvas: one walked again
@@ -211,10 +211,12 @@ void UiSystem::RefreshSegment(Segment& segment) {
     segment.watched.Record();
 }
 
-void UiSystem::Finish() {
-    drawList_.clear();
-    for (const Segment& segment : segments_) drawList_.insert(drawList_.end(), segment.items.begin(), segment.items.end());
-    ++drawListVersion_;
+void UiSystem::Finish(bool walked) {
+    if (walked) {
+        drawList_.clear();
+        for (const Segment& segment : segments_) drawList_.insert(drawList_.end(), segment.items.begin(), segment.items.end());
+        ++drawListVersion_;
+    }
     hierarchyVersion_ = detail::hierarchyVersion;
     watchedVersion_ = detail::watchedVersion;
     dirty_ = marked_ = false;
@@ -243,9 +245,13 @@ void UiSystem::Update() {
         Refresh();
         return;
     }
+    bool walked = false;
     for (Segment& segment : segments_)
-        if (segment.watched.Changed()) RefreshSegment(segment);
-    Finish();
+        if (segment.watched.Changed()) {
+            RefreshSegment(segment);
+            walked = true;
+        }
+    Finish(walked);
 }
 
 // The pass at the end of a frame: laid out again only when something it reads changed, and shown

@@ -129,7 +129,8 @@ private:
     bool RootCanvasesChanged() const;
     // Anything the last pass read changed, whether or not marked.
     bool Changed() const;
-    void Finish();
+    // Records what the pass has seen; the draw list is joined again when a canvas was walked.
+    void Finish(bool walked);
 
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
