@@ -231,6 +231,8 @@ bool UiSystem::NeedsFullRefresh() const {
 }
 
 bool UiSystem::RootCanvasesChanged() const {
+    // Which canvases are roots is a matter of the hierarchy, the same as at the last pass.
+    if (hierarchyVersion_ == detail::hierarchyVersion) return false;
     std::size_t i = 0;
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsRootCanvas()) continue;

@@ -108,6 +108,10 @@ TEST_F(CanvasWalkTest, EachChangeAfterAQuietFrameShowsAsAWalkOfEveryCanvasWouldS
          [&] { return Graphics() == Names{"Tag/T1", "Right/B2", "Right/B1", "Left/A1", "Left/B3"}; }},
         {"a canvas put in the scene", [&] { right->renderMode = CanvasRenderMode::WorldSpace; },
          [&] { return Graphics() == Names{"Tag/T1", "Right/B2", "Right/B1", "Left/A1", "Left/B3"} && ItemOf(b1)->canvas == right; }},
+        {"a canvas put under another", [&] { t1->GetTransform().GetParent()->SetParent(&left->GetTransform(), false); },
+         [&] { return ItemOf(t1) && ItemOf(t1)->canvas == left; }},
+        {"and out again", [&] { t1->GetTransform().GetParent()->SetParent(&holder->GetTransform(), false); },
+         [&] { return ItemOf(t1) && ItemOf(t1)->canvas->GetName() == "Tag"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
