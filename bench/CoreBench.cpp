@@ -51,6 +51,24 @@ void FrameWithActiveComponents(benchmark::State& state) {
 }
 BENCHMARK(FrameWithActiveComponents);
 
+// Ten spinners among 1,000 switched-off objects with a spinner each, as the kept-hidden parts of
+// a scene are: a frame calls only what started.
+void FrameAmongSwitchedOffComponents(benchmark::State& state) {
+    eng::Engine engine;
+    for (int i = 0; i < 1000; ++i) {
+        eng::GameObject* go = eng::CreateGameObject("Hidden");
+        go->SetActive(i % 100 == 0);
+        go->AddComponent<Spinner>();
+    }
+    engine.Step(1.0f / 60.0f);
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) engine.Step(1.0f / 60.0f);
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(FrameAmongSwitchedOffComponents);
+
 class Partner : public eng::ComponentBase<Partner> {};
 class Absent : public eng::ComponentBase<Absent> {};
 

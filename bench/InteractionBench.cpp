@@ -1,10 +1,12 @@
 // The picker's frame: the pointer ray, the assist sphere, the UI test and the hover rules over a
-// table of props, with an overlay panel of the interaction buttons above it.
+// table of props, with an overlay panel of the interaction buttons above it; and a held frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "AllocationScope.h"
+#include "bus/GameEventBus.h"
+#include "bus/GameEvents.h"
 #include "data/GameContent.h"
 #include "interaction/InspectableItem.h"
 #include "interaction/InspectableItemHoverInteractor.h"
@@ -93,5 +95,19 @@ void PickingFrameOverNothing(benchmark::State& state) {
     }
 }
 BENCHMARK(PickingFrameOverNothing);
+
+// The flow holds the table (an enemy turn, a shot, a reload: most of a game) with the pointer on a
+// prop: nothing is picked, so nothing is cast.
+void PickingFrameHeldTable(benchmark::State& state) {
+    PickingTable table(0.25f);
+    table.PointAt(table.props[12]);
+    GameEventBus::Publish(EnemyTurnIntentSequenceExecutionChangedEvent(true));
+    table.engine.StepFrames(2, FrameDelta);
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) table.engine.Step(FrameDelta);
+    }
+}
+BENCHMARK(PickingFrameHeldTable);
 
 }  // namespace

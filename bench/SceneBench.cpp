@@ -1,9 +1,12 @@
-// The scene components in steady state: physics stepping and a rendered frame.
+// The scene components in steady state: physics stepping, animated figures and a rendered frame.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "AllocationScope.h"
+#include "anim/Animator.h"
+#include "anim/AnimatorController.h"
 #include "core/Engine.h"
 #include "physics/BoxCollider.h"
 #include "physics/Rigidbody.h"
@@ -84,6 +87,32 @@ void RestingCasingsSecond(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 50 * 64);
 }
 BENCHMARK(RestingCasingsSecond)->Unit(benchmark::kMicrosecond);
+
+// Ten figures idling on a looping clip that turns twenty parts through eight keys each, as the
+// enemies at the table do every frame.
+void AnimatedFiguresFrame(benchmark::State& state) {
+    Engine engine;
+    AnimationClip* idle = AnimationClip::Create("Idle");
+    idle->SetLooping(true);
+    for (int part = 0; part < 20; ++part)
+        for (int key = 0; key <= 8; ++key)
+            idle->AddEulerKey("Part" + std::to_string(part), 0.25f * static_cast<float>(key),
+                              {static_cast<float>(key % 3) * 12.0f, static_cast<float>(part) * 5.0f, static_cast<float>(key) * 7.0f});
+    AnimatorController* controller = AnimatorController::Create("Figure");
+    controller->AddState(0, "Idle", idle);
+    for (int figure = 0; figure < 10; ++figure) {
+        GameObject* root = CreateGameObject("Figure");
+        for (int part = 0; part < 20; ++part) CreateGameObject("Part" + std::to_string(part), &root->GetTransform());
+        root->AddComponent<Animator>()->SetController(controller);
+    }
+    engine.StepFrames(2, FrameDelta);
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) engine.Step(FrameDelta);
+    }
+    state.SetItemsProcessed(state.iterations() * 200);
+}
+BENCHMARK(AnimatedFiguresFrame)->Unit(benchmark::kMicrosecond);
 
 // One frame of a scene with 200 renderers and 10 particle systems, and its draw list (every
 // renderer's and particle system's world bounds, culling and sorting).

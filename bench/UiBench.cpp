@@ -1,5 +1,5 @@
-// The UI pass and text layout: what a frame costs when nothing changes, and laying out a
-// paragraph of Chinese.
+// The UI pass and text layout: what a frame costs when nothing changes or one small canvas does,
+// and laying out a paragraph of Chinese.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -72,7 +72,8 @@ void CanvasFrameWith300Elements(benchmark::State& state) {
 BENCHMARK(CanvasFrameWith300Elements);
 
 // The pointer tested against the 300 elements as drawn, as picking and the event system do every
-// frame: most rectangles are upright and far from the pointer.
+// frame: most rectangles are upright and far from the pointer. A still pointer over an unchanged
+// draw list finds the same items without testing them again.
 void HitTestOver300Elements(benchmark::State& state) {
     Engine engine;
     BuildCanvas();
@@ -90,6 +91,27 @@ void HitTestOver300Elements(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 300);
 }
 BENCHMARK(HitTestOver300Elements);
+
+// The same with the pointer moving a pixel every test: what lies under it is found afresh.
+void HitTestOver300ElementsMovingPointer(benchmark::State& state) {
+    Engine engine;
+    BuildCanvas();
+    engine.StepFrames(3, 1.0f / 60.0f);
+    const EventSystem* events = EventSystem::Current();
+    std::vector<UiRaycastResult> results;
+    events->RaycastAll(Vec2(700.0f, 500.0f), results);
+    float x = 700.0f;
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) {
+            x = x == 700.0f ? 701.0f : 700.0f;
+            events->RaycastAll(Vec2(x, 500.0f), results);
+            benchmark::DoNotOptimize(results.data());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 300);
+}
+BENCHMARK(HitTestOver300ElementsMovingPointer);
 
 void ChineseParagraphLayout(benchmark::State& state) {
     Engine engine;
@@ -109,6 +131,26 @@ void ChineseParagraphLayout(benchmark::State& state) {
     state.counters["characters"] = static_cast<double>(geometry.CharacterCount());
 }
 BENCHMARK(ChineseParagraphLayout);
+
+// Beside the 300 elements, a counter on its own canvas changes every frame, as the game's timers
+// and health readouts do: the pass walks the counter's canvas only.
+void CounterFrameBeside300Elements(benchmark::State& state) {
+    Engine engine;
+    BuildCanvas();
+    Canvas* hud = CreateGameObject("Hud")->AddComponent<Canvas>();
+    Text* counter = AddRect("Counter", &hud->GetGameObject(), Vec2(0.0f, 500.0f), Vec2(200.0f, 40.0f))->GetGameObject().AddComponent<Text>();
+    counter->SetText("0");
+    engine.StepFrames(3, 1.0f / 60.0f);
+    int count = 0;
+    {
+        AllocationScope allocations(state);
+        for (auto _ : state) {
+            counter->SetText((++count & 1) ? "1" : "0");
+            engine.Step(1.0f / 60.0f);
+        }
+    }
+}
+BENCHMARK(CounterFrameBeside300Elements);
 
 // A label whose text changes every frame, as typed dialogue does.
 void TypedLabelRelayout(benchmark::State& state) {

@@ -20,7 +20,11 @@ Vec4 AnimationTrack::Evaluate(float time) const {
     const Keyframe& a = *(next - 1);
     const float span = b.time - a.time;
     const float t = span > 0.0f ? (time - a.time) / span : 1.0f;
-    if (property == AnimatedProperty::LocalRotation) return ToKeyValue(Slerp(ToRotation(a.value), ToRotation(b.value), t));
+    if (property == AnimatedProperty::LocalRotation) {
+        if (rotations.size() != keys.size()) return ToKeyValue(Slerp(ToRotation(a.value), ToRotation(b.value), t));
+        const auto i = static_cast<std::size_t>(next - keys.begin());
+        return ToKeyValue(Slerp(rotations[i - 1], rotations[i], t));
+    }
     return a.value + (b.value - a.value) * t;
 }
 
@@ -48,11 +52,13 @@ void AnimationClip::AddKey(std::string_view path, AnimatedProperty property, flo
     auto track = std::find_if(tracks_.begin(), tracks_.end(),
                               [&](const AnimationTrack& t) { return t.path == path && t.property == property; });
     if (track == tracks_.end()) {
-        tracks_.push_back({std::string(path), property, {}});
+        tracks_.push_back({std::string(path), property, {}, {}});
         track = tracks_.end() - 1;
     }
     auto at = std::upper_bound(track->keys.begin(), track->keys.end(), time,
                                [](float t, const Keyframe& k) { return t < k.time; });
+    if (property == AnimatedProperty::LocalRotation)
+        track->rotations.insert(track->rotations.begin() + (at - track->keys.begin()), ToRotation(value));
     track->keys.insert(at, {time, value});
     if (!lengthSet_) length_ = std::max(length_, time);
 }

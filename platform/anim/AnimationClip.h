@@ -23,6 +23,9 @@ struct AnimationTrack {
     std::string path;
     AnimatedProperty property = AnimatedProperty::LocalPosition;
     std::vector<Keyframe> keys;  // in time order
+    // ToRotation of each key of a rotation track, kept by the clip as it adds keys (a track made
+    // by hand without them works them out as it goes): most frames interpolate between two.
+    std::vector<Quat> rotations;
 
     Vec4 Evaluate(float time) const;
 };

@@ -24,6 +24,7 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     detail::HierarchyChanged();
+    if (gameObject_) gameObject_->GetTransform().ContentChanged();
     if (!gameObject_ || !gameObject_->ActiveInHierarchy()) return;
     if (enabled) {
         // Awake first when the object is waking up right now and has not reached this one yet.

@@ -78,6 +78,7 @@ private:
     bool destroyPending_ = false;
     bool skipsUpdate_ = false;
     bool skipsLateUpdate_ = false;
+    std::uint64_t registration_ = 0;  // the engine's count of registrations when this one registered
 };
 
 // The component as a T (a class or an interface it implements), or null. A dynamic_cast whose

@@ -205,9 +205,8 @@ GameObject* Engine::FindTemplate(std::string_view name) const {
 
 void Engine::Register(Component* c) {
     ++detail::registryVersion;
+    c->registration_ = ++registrations_;
     components_.push_back(c);
-    updaters_.push_back(c);
-    lateUpdaters_.push_back(c);
 }
 
 void Engine::Unregister(Component* c) {
@@ -233,6 +232,7 @@ void Engine::EnableComponent(Component* c) {
     if (c->enableCalled_) return;
     c->enableCalled_ = true;
     detail::HierarchyChanged();
+    c->GetTransform().ContentChanged();
     if (!c->started_) startPending_ = true;
     c->OnEnable();
 }
@@ -241,6 +241,7 @@ void Engine::Deactivate(Component* c) {
     if (!c->enableCalled_) return;
     c->enableCalled_ = false;
     detail::HierarchyChanged();
+    c->GetTransform().ContentChanged();
     c->OnDisable();
     routines_.StopAll(*c);
 }
@@ -283,6 +284,7 @@ void Engine::FreeObject(GameObject* go) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [go](const auto& p) { return p.get() == go; });
     if (it != objects_.end()) objects_.erase(it);
     detail::HierarchyChanged();
+    ++detail::freeVersion;
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -296,7 +298,9 @@ void Engine::DestroyComponentNow(Component* c) {
     auto& list = go.components_;
     auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
     if (it != list.end()) list.erase(it);
+    go.GetTransform().ContentChanged();
     detail::HierarchyChanged();
+    ++detail::freeVersion;
 }
 
 void Engine::DestroyImmediate(Object* target) {
@@ -323,9 +327,20 @@ void Engine::RunStarts() {
             Component* c = components_[i];
             if (c && c->enableCalled_ && !c->started_) {
                 c->started_ = true;
+                AddFrameCalls(c);
                 c->Start();
             }
         }
+    }
+}
+
+// In registration order, as if listed when registered: a component starting late goes among the
+// others by its registration, found from the end where the newest are.
+void Engine::AddFrameCalls(Component* c) {
+    for (std::vector<Component*>* list : {&updaters_, &lateUpdaters_}) {
+        auto at = list->end();
+        while (at != list->begin() && (!*(at - 1) || (*(at - 1))->registration_ > c->registration_)) --at;
+        list->insert(at, c);
     }
 }
 

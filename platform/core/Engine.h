@@ -172,6 +172,9 @@ private:
     void FreeObject(GameObject* go);
     void DestroyComponentNow(Component* c);
     void RunStarts();
+    // Lists a component for frame calls as it starts: calls reach only started components, and
+    // most never start (the parts of objects kept switched off), so the lists stay short.
+    void AddFrameCalls(Component* c);
     // Calls `call` on the active, started components of `list`, dropping those whose call
     // reached the empty default.
     template <class Call>
@@ -183,7 +186,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> components_;  // creation order; null where destroyed until compaction
-    // The same, less those found to have no Update (or LateUpdate) of their own.
+    // The started ones in the same order, less those found to have no Update (or LateUpdate) of
+    // their own.
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<std::unique_ptr<Object>> assets_;
@@ -195,6 +199,7 @@ private:
     std::vector<DelayedDestroy> delayedDestroys_;
     int dormantDepth_ = 0;
     std::vector<Ref<GameObject>> dormantCreated_;
+    std::uint64_t registrations_ = 0;
     bool startPending_ = false;
     bool needsCompaction_ = false;
     double fixedAccumulator_ = 0.0;

@@ -23,6 +23,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     raw->gameObject_ = this;
     raw->TypeId();
     components_.push_back(std::move(component));
+    transform_.ContentChanged();
     detail::HierarchyChanged();
     if (IsTemplate()) return raw;
     Engine& engine = Engine::Current();
@@ -38,6 +39,12 @@ void GameObject::RefreshActive() {
     CollectActivityChanges(changed);
     if (changed.empty()) return;
     detail::HierarchyChanged();
+    // An object switched on or off changes what it and its parent hold.
+    for (const auto& change : changed) {
+        Transform& t = change.first->transform_;
+        t.ContentChanged();
+        if (Transform* parent = t.GetParent()) parent->ContentChanged();
+    }
     Engine& engine = Engine::Current();
     // Indexed loops: a callback may add components or children.
     for (auto& [ref, active] : changed) {
@@ -65,6 +72,7 @@ void GameObject::CollectActivityChanges(std::vector<std::pair<Ref<GameObject>, b
 
 void GameObject::OnParentChanged() {
     detail::HierarchyChanged();
+    transform_.ContentChanged();  // the parents it hangs under are others
     Engine& engine = Engine::Current();
     if (const Transform* parent = transform_.GetParent(); parent && !IsTemplate())
         engine.SetHome(this, parent->GetGameObject().Home());

@@ -18,7 +18,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent_) parent_->DetachChild(this);
     ForgetWorld();
     parent_ = parent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->ContentChanged();
+    }
     if (worldPositionStays) {
         SetPositionAndRotation(worldPosition, worldRotation);
         const Vec3 parentScale = parent_ ? parent_->LossyScale() : Vec3(1.0f);
@@ -31,6 +34,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachChild(Transform* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
+    ContentChanged();
 }
 
 int Transform::GetSiblingIndex() const {
@@ -45,6 +49,7 @@ void Transform::SetSiblingIndex(int index) {
     siblings.erase(std::find(siblings.begin(), siblings.end(), this));
     index = std::clamp(index, 0, static_cast<int>(siblings.size()));
     siblings.insert(siblings.begin() + index, this);
+    parent_->ContentChanged();
     detail::HierarchyChanged();
 }
 

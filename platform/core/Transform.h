@@ -45,6 +45,17 @@ public:
     void SetLocalScale(Vec3 s) { Write(localScale_, s); }
     // Counts changes of the local placement (writes of the same value do not count).
     std::uint32_t Version() const { return version_; }
+    // Counts changes of what this object holds: components added, removed, enabled or disabled, its
+    // activity, its children and their order, and marks from its UI parts. A pass that walked a
+    // subtree knows by these (and Version()) whether walking it again would find anything new.
+    std::uint32_t ContentVersion() const { return contentVersion_; }
+    void ContentChanged() {
+        ++contentVersion_;
+        if (watched_) ++detail::watchedVersion;
+    }
+    // Marks the placement as read by a pass that polls for changes: from now on its changes also
+    // bump detail::watchedVersion, so the pass knows at a glance that none of its placements moved.
+    void Watch() const { watched_ = true; }
     // Sum of the versions up the chain of parents: changes when this placement or an ancestor's
     // does (a new parent is a hierarchy change; see detail::hierarchyVersion).
     std::uint64_t ChainVersion() const {
@@ -88,6 +99,7 @@ private:
         field = value;
         ++version_;
         ++detail::placementVersion;
+        if (watched_) ++detail::watchedVersion;
         ForgetWorld();
     }
     // World placement is cached per quantity and forgotten for the whole subtree on any change.
@@ -112,6 +124,8 @@ private:
     Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     Vec3 localScale_{1.0f};
     std::uint32_t version_ = 0;
+    std::uint32_t contentVersion_ = 0;
+    mutable bool watched_ = false;
     struct WorldCache {
         Mat4 matrix{1.0f};
         Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};

@@ -25,6 +25,12 @@ std::uint32_t DynamicTypeId(const std::type_info& type);
 inline std::uint64_t hierarchyVersion = 1;
 inline void HierarchyChanged() { ++hierarchyVersion; }
 
+// Bumped whenever a watched Transform (see Transform::Watch) changes its placement or content.
+inline std::uint64_t watchedVersion = 1;
+
+// Bumped whenever an object or a component is freed: pointers kept since may dangle.
+inline std::uint64_t freeVersion = 1;
+
 // Bumped whenever the set of components an engine queries changes (one registered or dropped, an
 // engine made): lists of "every component of type T" hold while it stays the same.
 inline std::uint64_t registryVersion = 1;

@@ -136,6 +136,23 @@ bool ReadPrimitive(const tinygltf::Model& file, const tinygltf::Primitive& primi
     return std::all_of(out.indices.begin(), out.indices.end(), [count](std::uint32_t i) { return i < count; });
 }
 
+// A mesh's primitives in engine axes: those that can be drawn, and which could.
+struct DecodedMesh {
+    std::vector<MeshData> parts;
+    std::vector<bool> readable;  // by primitive
+};
+
+DecodedMesh Decode(const tinygltf::Model& file, const tinygltf::Mesh& source) {
+    DecodedMesh decoded;
+    for (const tinygltf::Primitive& primitive : source.primitives) {
+        MeshData part;
+        const bool readable = ReadPrimitive(file, primitive, part);
+        decoded.readable.push_back(readable);
+        if (readable) decoded.parts.push_back(std::move(part));
+    }
+    return decoded;
+}
+
 // Pictures shared by several files (one wood for the table, the gun and the box) are decoded and
 // uploaded once: a file's external picture that is already live is reused.
 std::unordered_map<std::string, Ref<Texture2D>>& SharedPictures() {
@@ -337,6 +354,13 @@ struct ParsedFile {
     bool Holds() const {
         return std::all_of(stamps.begin(), stamps.end(), [](const FileStamp& stamp) { return stamp.Holds(); });
     }
+    // Decoded by the first load that asks (on the main thread), alike for every later one.
+    const DecodedMesh& MeshAt(std::size_t m) const {
+        if (decoded.size() != file.meshes.size()) decoded.resize(file.meshes.size());
+        if (!decoded[m]) decoded[m] = Decode(file, file.meshes[m]);
+        return *decoded[m];
+    }
+    mutable std::vector<std::optional<DecodedMesh>> decoded;  // by mesh
 };
 
 // Reads a file with every picture decoded; null unless it read cleanly.
@@ -481,19 +505,18 @@ bool GltfReader::Read(Model& model, const ModelLoadOptions& options, std::string
     std::vector<int> meshSlot(file.meshes.size(), -1);
     for (std::size_t m = 0; m < file.meshes.size(); ++m) {
         const tinygltf::Mesh& source = file.meshes[m];
-        std::vector<MeshData> parts;
+        DecodedMesh readNowMesh;
+        const DecodedMesh& decoded = kept ? kept->MeshAt(m) : (readNowMesh = Decode(file, source));
         ModelMesh mesh;
-        for (const tinygltf::Primitive& primitive : source.primitives) {
-            MeshData part;
-            if (!ReadPrimitive(file, primitive, part)) {
+        for (std::size_t p = 0; p < source.primitives.size(); ++p) {
+            if (!decoded.readable[p]) {
                 reading.Warn("mesh '" + source.name + "' has a primitive that is not a readable triangle list");
                 continue;
             }
-            parts.push_back(std::move(part));
-            mesh.materials.emplace_back(reading.MaterialAt(primitive.material, model.textures_));
+            mesh.materials.emplace_back(reading.MaterialAt(source.primitives[p].material, model.textures_));
         }
-        if (parts.empty()) continue;
-        mesh.mesh = Mesh::Create(source.name.empty() ? model.name_ : source.name, parts);
+        if (decoded.parts.empty()) continue;
+        mesh.mesh = Mesh::Create(source.name.empty() ? model.name_ : source.name, decoded.parts);
         meshSlot[m] = static_cast<int>(model.meshes_.size());
         model.meshes_.push_back(std::move(mesh));
     }

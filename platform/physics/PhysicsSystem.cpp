@@ -216,17 +216,19 @@ void PhysicsSystem::FindContacts(const MassProperties& mass, Vec3 v, Vec3 w, flo
 }
 
 void PhysicsSystem::SolveContacts(const MassProperties& mass, Vec3& v, Vec3& w, float dt) {
+    for (Contact& c : contacts_) {
+        c.arm = c.point - mass.centre;
+        // A contact ahead of touching lets the body close the gap this step and no more
+        // (no tunnelling); an overlap beyond the slop is pushed out gradually.
+        c.targetSpeed = c.separation > 0.0f ? -c.separation / dt
+                                            : std::max(-c.separation - PenetrationSlop, 0.0f) * PenetrationRecovery / dt;
+        c.normalMass = EffectiveMass(c.normal, c.arm, mass.inverseMass, mass.inverseInertia);
+    }
     for (int iteration = 0; iteration < SolverIterations; ++iteration) {
         for (Contact& c : contacts_) {
-            const Vec3 arm = c.point - mass.centre;
-            // A contact ahead of touching lets the body close the gap this step and no more
-            // (no tunnelling); an overlap beyond the slop is pushed out gradually.
-            const float target = c.separation > 0.0f
-                                     ? -c.separation / dt
-                                     : std::max(-c.separation - PenetrationSlop, 0.0f) * PenetrationRecovery / dt;
+            const Vec3 arm = c.arm;
             const float normalSpeed = glm::dot(v + glm::cross(w, arm), c.normal);
-            const float k = EffectiveMass(c.normal, arm, mass.inverseMass, mass.inverseInertia);
-            const float total = std::max(c.normalImpulse + (target - normalSpeed) / k, 0.0f);
+            const float total = std::max(c.normalImpulse + (c.targetSpeed - normalSpeed) / c.normalMass, 0.0f);
             ApplyImpulse(c.normal * (total - c.normalImpulse), arm, mass.inverseMass, mass.inverseInertia, v, w);
             c.normalImpulse = total;
 

@@ -62,6 +62,10 @@ private:
         float approachSpeed;  // along the normal, before the contact acts
         float normalImpulse = 0.0f;
         Vec3 frictionImpulse{0.0f};
+        // The same in every solver iteration, so worked out once before them.
+        Vec3 arm{0.0f};            // from the centre of mass
+        float targetSpeed = 0.0f;  // along the normal
+        float normalMass = 0.0f;   // effective mass along the normal
     };
     struct MassProperties {
         Vec3 centre{0.0f};

@@ -31,9 +31,9 @@ GroupState CanvasGroup::StateAt(const GameObject& object) {
 
 void CanvasGroup::Awake() { RectTransform::Attach(*this); }
 
-void CanvasGroup::OnEnable() { UiSystem::Get().MarkDirty(); }
+void CanvasGroup::OnEnable() { UiSystem::Get().MarkChanged(*this); }
 
-void CanvasGroup::OnDisable() { UiSystem::Get().MarkDirty(); }
+void CanvasGroup::OnDisable() { UiSystem::Get().MarkChanged(*this); }
 
 void CanvasGroup::OnDestroy() {
     if (RectTransform* rect = GetComponent<RectTransform>()) rect->Detach(*this);

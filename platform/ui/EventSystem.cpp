@@ -49,13 +49,11 @@ void EventSystem::RaycastAll(Vec2 position, std::vector<UiRaycastResult>& result
     results.clear();
     // Where things were drawn (the draw list is refreshed first when anything was enabled, disabled
     // or resized since); groups and raycast flags are read afresh.
-    const auto& items = UiSystem::Get().DrawList();
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        const Graphic* graphic = it->graphic;
-        if (!graphic->raycastTarget || it->canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
-        if (!it->Contains(position)) continue;
+    for (const UiDrawItem* item : UiSystem::Get().ItemsUnder(position)) {
+        const Graphic* graphic = item->graphic;
+        if (!graphic->raycastTarget || item->canvas->renderMode != CanvasRenderMode::ScreenSpaceOverlay) continue;
         if (!CanvasGroup::StateAt(graphic->GetGameObject()).blocksRaycasts) continue;
-        results.push_back({&graphic->GetGameObject(), it->graphic, it->canvas});
+        results.push_back({&graphic->GetGameObject(), item->graphic, item->canvas});
     }
 }
 

@@ -21,9 +21,9 @@ Canvas* Graphic::GetCanvas() const { return Canvas::RootCanvasOf(GetGameObject()
 
 void Graphic::Awake() { RectTransform::Attach(*this); }
 
-void Graphic::OnEnable() { UiSystem::Get().MarkDirty(); }
+void Graphic::OnEnable() { UiSystem::Get().MarkChanged(*this); }
 
-void Graphic::OnDisable() { UiSystem::Get().MarkDirty(); }
+void Graphic::OnDisable() { UiSystem::Get().MarkChanged(*this); }
 
 void Graphic::OnDestroy() {
     if (RectTransform* rect = GetRect()) rect->Detach(*this);

@@ -17,9 +17,9 @@ RectTransform* LaidOutChild(const Transform* child) {
 
 void LayoutGroup::Awake() { RectTransform::Attach(*this); }
 
-void LayoutGroup::OnEnable() { UiSystem::Get().MarkDirty(); }
+void LayoutGroup::OnEnable() { UiSystem::Get().MarkChanged(*this); }
 
-void LayoutGroup::OnDisable() { UiSystem::Get().MarkDirty(); }
+void LayoutGroup::OnDisable() { UiSystem::Get().MarkChanged(*this); }
 
 void LayoutGroup::OnDestroy() {
     if (RectTransform* rect = RectTransform::Of(GetGameObject())) rect->Detach(*this);

@@ -59,7 +59,7 @@ void RectTransform::OnEnable() { Changed(); }
 
 void RectTransform::OnDisable() { Changed(); }
 
-void RectTransform::Changed() { UiSystem::Get().MarkDirty(); }
+void RectTransform::Changed() { UiSystem::Get().MarkChanged(*this); }
 
 Vec2 RectTransform::ParentSize() const {
     const RectTransform* parent = ParentRect(GetTransform());

@@ -35,7 +35,7 @@ void Text::SetFont(Font* font) {
 
 void Text::Invalidate() {
     dirty_ = true;
-    UiSystem::Get().MarkDirty();  // the UI pass lays texts out
+    UiSystem::Get().MarkChanged(*this);  // the UI pass lays texts out
 }
 
 bool Text::EnsureLayout() {

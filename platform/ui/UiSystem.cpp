@@ -1,6 +1,7 @@
 #include "ui/UiSystem.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "ui/Button.h"
 #include "ui/Canvas.h"
@@ -26,6 +27,22 @@ void Remove(std::vector<T*>& list, T* item) {
 }
 
 float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
+
+// No canvas draws before the one listed ahead of it: DrawsBefore for each neighbour, reading
+// every canvas once (asked several times a frame).
+bool InDrawingOrder(const std::vector<Canvas*>& canvases) {
+    if (canvases.empty()) return true;
+    bool aheadWorld = canvases.front()->renderMode == CanvasRenderMode::WorldSpace;
+    int aheadOrder = canvases.front()->sortingOrder;
+    for (std::size_t i = 1; i < canvases.size(); ++i) {
+        const bool world = canvases[i]->renderMode == CanvasRenderMode::WorldSpace;
+        const int order = canvases[i]->sortingOrder;
+        if (world != aheadWorld ? world : order < aheadOrder) return false;
+        aheadWorld = world;
+        aheadOrder = order;
+    }
+    return true;
+}
 }  // namespace
 
 bool UiDrawItem::Contains(Vec2 point) const {
@@ -64,11 +81,14 @@ void UiSystem::Register(EventSystem* eventSystem) {
 
 void UiSystem::Unregister(EventSystem* eventSystem) { Remove(eventSystems_, eventSystem); }
 
+void UiSystem::MarkChanged(const Component& part) {
+    part.GetTransform().ContentChanged();
+    marked_ = true;
+}
+
 bool UiSystem::IsDirty() const {
-    if (dirty_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
-    for (std::size_t i = 1; i < canvases_.size(); ++i)
-        if (DrawsBefore(canvases_[i], canvases_[i - 1])) return true;  // a sorting order changed
-    return false;
+    if (dirty_ || marked_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
+    return !InDrawingOrder(canvases_);  // a sorting order changed
 }
 
 void UiSystem::Watched::Clear() {
@@ -79,7 +99,11 @@ void UiSystem::Watched::Clear() {
 }
 
 void UiSystem::Watched::Record() {
-    for (Placement& p : placements) p.version = p.transform->Version();
+    for (Placement& p : placements) {
+        p.version = p.transform->Version();
+        p.contentVersion = p.transform->ContentVersion();
+        p.transform->Watch();
+    }
     for (CanvasSettings& c : canvases) c = {c.canvas, c.canvas->renderMode, c.canvas->referenceResolution, c.canvas->matchWidthOrHeight};
     for (GroupSettings& g : groups)
         g = {g.group, g.group->alpha, g.group->interactable, g.group->blocksRaycasts, g.group->ignoreParentGroups};
@@ -93,14 +117,16 @@ void UiSystem::Watched::Record() {
              layout.childControlHeight,
              layout.childForceExpand};
     }
-    hierarchyVersion = detail::hierarchyVersion;
 }
 
-bool UiSystem::Watched::Changed() const {
-    // Every object listed was alive at the last pass; any destruction since changes the version.
-    if (hierarchyVersion != detail::hierarchyVersion || atlasGrowths != GlyphAtlas::GrowthCount()) return true;
+// Before the settings: a group or layout listed belongs to an object listed, whose freeing shows.
+bool UiSystem::Watched::PlacementsChanged() const {
     for (const Placement& p : placements)
-        if (p.transform->Version() != p.version) return true;
+        if (p.transform->Version() != p.version || p.transform->ContentVersion() != p.contentVersion) return true;
+    return false;
+}
+
+bool UiSystem::Watched::SettingsChanged() const {
     for (const CanvasSettings& c : canvases)
         if (c.canvas->renderMode != c.renderMode || c.canvas->referenceResolution != c.referenceResolution ||
             c.canvas->matchWidthOrHeight != c.matchWidthOrHeight)
@@ -120,9 +146,31 @@ bool UiSystem::Watched::Changed() const {
     return false;
 }
 
+bool UiSystem::Changed() const {
+    // Every object listed was alive at the last pass; any destruction since changes the version.
+    if (hierarchyVersion_ != detail::hierarchyVersion || atlasGrowths_ != GlyphAtlas::GrowthCount()) return true;
+    // The placements listed are watched: while the count stands, none of them changed.
+    const bool anyMoved = watchedVersion_ != detail::watchedVersion;
+    return std::any_of(segments_.begin(), segments_.end(), [anyMoved](const Segment& s) {
+        return (anyMoved && s.watched.PlacementsChanged()) || s.watched.SettingsChanged();
+    });
+}
+
 const std::vector<UiDrawItem>& UiSystem::DrawList() {
-    if (IsDirty()) Refresh();
+    if (IsDirty()) Update();
     return drawList_;
+}
+
+const std::vector<const UiDrawItem*>& UiSystem::ItemsUnder(Vec2 point) {
+    const std::vector<UiDrawItem>& items = DrawList();
+    // Compared bitwise: the same bits hold the same items, NaNs included.
+    if (under_.drawListVersion == drawListVersion_ && std::memcmp(&under_.point, &point, sizeof point) == 0) return under_.items;
+    under_.drawListVersion = drawListVersion_;
+    under_.point = point;
+    under_.items.clear();
+    for (auto it = items.rbegin(); it != items.rend(); ++it)
+        if (it->Contains(point)) under_.items.push_back(&*it);
+    return under_.items;
 }
 
 void UiSystem::Refresh() {
@@ -132,29 +180,86 @@ void UiSystem::Refresh() {
             std::swap(canvases_[j], canvases_[j - 1]);
     screenWidth_ = Screen::Width();
     screenHeight_ = Screen::Height();
-    drawList_.clear();
-    watched_.Clear();
     // Texts laid out before an atlas grows during this pass are laid out again at the next.
-    watched_.atlasGrowths = GlyphAtlas::GrowthCount();
+    atlasGrowths_ = GlyphAtlas::GrowthCount();
+    freeVersion_ = detail::freeVersion;
+    std::size_t used = 0;
     for (Canvas* canvas : canvases_) {
         if (!canvas->IsRootCanvas()) continue;  // drawn as part of the canvas above it
-        watched_.canvases.push_back({canvas, {}, {}, {}});
-        canvas->FitToScreen();
-        Inherited root;
-        if (const Transform* parent = canvas->GetTransform().GetParent()) root.parentToWorld = parent->LocalToWorldMatrix();
-        for (const Transform* t = canvas->GetTransform().GetParent(); t; t = t->GetParent())
-            watched_.placements.push_back({t, 0});
-        Visit(canvas->GetGameObject(), *canvas, root);
+        if (used == segments_.size()) segments_.emplace_back();
+        Segment& segment = segments_[used++];
+        segment.canvas = canvas;
+        RefreshSegment(segment);
     }
-    watched_.Record();
-    dirty_ = false;
+    segments_.resize(used);
+    Finish(true);
+}
+
+// Root canvases never share objects, and a walk writes only below its canvas: one walked again
+// alone draws what a walk of them all would.
+void UiSystem::RefreshSegment(Segment& segment) {
+    Canvas* canvas = segment.canvas;
+    segment.items.clear();
+    segment.watched.Clear();
+    segment.watched.canvases.push_back({canvas, {}, {}, {}});
+    canvas->FitToScreen();
+    Inherited root;
+    if (const Transform* parent = canvas->GetTransform().GetParent()) root.parentToWorld = parent->LocalToWorldMatrix();
+    for (const Transform* t = canvas->GetTransform().GetParent(); t; t = t->GetParent())
+        segment.watched.placements.push_back({t, 0, 0});
+    Visit(canvas->GetGameObject(), segment, root);
+    segment.watched.Record();
+}
+
+void UiSystem::Finish(bool walked) {
+    if (walked) {
+        drawList_.clear();
+        for (const Segment& segment : segments_) drawList_.insert(drawList_.end(), segment.items.begin(), segment.items.end());
+        ++drawListVersion_;
+    }
+    hierarchyVersion_ = detail::hierarchyVersion;
+    watchedVersion_ = detail::watchedVersion;
+    dirty_ = marked_ = false;
     unpresented_ = true;
+}
+
+// What changes every canvas, or which canvases there are, and what leaves kept pointers in doubt.
+bool UiSystem::NeedsFullRefresh() const {
+    if (dirty_ || Screen::Width() != screenWidth_ || Screen::Height() != screenHeight_) return true;
+    if (freeVersion_ != detail::freeVersion || atlasGrowths_ != GlyphAtlas::GrowthCount()) return true;
+    return !InDrawingOrder(canvases_) || RootCanvasesChanged();
+}
+
+bool UiSystem::RootCanvasesChanged() const {
+    // Which canvases are roots is a matter of the hierarchy, the same as at the last pass.
+    if (hierarchyVersion_ == detail::hierarchyVersion) return false;
+    std::size_t i = 0;
+    for (Canvas* canvas : canvases_) {
+        if (!canvas->IsRootCanvas()) continue;
+        if (i == segments_.size() || segments_[i].canvas != canvas) return true;
+        ++i;
+    }
+    return i != segments_.size();
+}
+
+void UiSystem::Update() {
+    if (NeedsFullRefresh()) {
+        Refresh();
+        return;
+    }
+    bool walked = false;
+    for (Segment& segment : segments_)
+        if (segment.watched.Changed()) {
+            RefreshSegment(segment);
+            walked = true;
+        }
+    Finish(walked);
 }
 
 // The pass at the end of a frame: laid out again only when something it reads changed, and shown
 // to the pointer whenever the draw list is new (a mid-frame DrawList() may have refreshed it).
 void UiSystem::Present() {
-    if (IsDirty() || watched_.Changed()) Refresh();
+    if (IsDirty() || Changed()) Update();
     if (!unpresented_) return;
     unpresented_ = false;
     ++presentation_;
@@ -166,10 +271,11 @@ bool UiSystem::WasPresentedToPointer(const Graphic& graphic) const {
     return presentation_ == 0 || graphic.presentedToPointer_ == presentation_;
 }
 
-void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
+void UiSystem::Visit(GameObject& object, Segment& segment, Inherited from) {
     if (!object.ActiveInHierarchy()) return;
     const Transform& t = object.GetTransform();
-    watched_.placements.push_back({&t, 0});
+    Watched& watched = segment.watched;
+    watched.placements.push_back({&t, 0, 0});
     RectTransform* rect = RectTransform::Of(object);
     const UiRect own = rect ? rect->ApplyWithin(from.parentRect) : UiRect{};
     const Mat4 localToWorld = from.parentToWorld * TRS(t.LocalPosition(), t.LocalRotation(), t.LocalScale());
@@ -177,12 +283,12 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     if (!rect) {
         // A plain object: its children have no rectangle to lay out in.
         from.parentRect = nullptr;
-        for (Transform* child : t.Children()) Visit(child->GetGameObject(), canvas, from);
+        for (Transform* child : t.Children()) Visit(child->GetGameObject(), segment, from);
         return;
     }
     const RectTransform::Parts& parts = rect->GetParts();
-    if (parts.group) watched_.groups.push_back({parts.group, 0.0f, false, false, false});
-    if (parts.layout) watched_.layouts.push_back({parts.layout, {}, 0.0f, 0, false, false, false});
+    if (parts.group) watched.groups.push_back({parts.group, 0.0f, false, false, false});
+    if (parts.layout) watched.layouts.push_back({parts.layout, {}, 0.0f, 0, false, false, false});
     if (parts.group && parts.group->IsEnabled()) {
         const GroupState state = GroupState{from.alpha, from.interactable, from.blocksRaycasts}.Under(*parts.group);
         from.alpha = state.alpha;
@@ -193,9 +299,9 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
     if (parts.button && parts.button->IsActiveAndEnabled()) parts.button->ShowState(from.interactable);
     if (Graphic* graphic = parts.graphic; graphic && graphic->IsActiveAndEnabled()) {
         graphic->PrepareDraw(own);
-        UiDrawItem& item = drawList_.emplace_back();
+        UiDrawItem& item = segment.items.emplace_back();
         item.graphic = graphic;
-        item.canvas = &canvas;
+        item.canvas = segment.canvas;
         item.rect = own;
         item.localToWorld = localToWorld;
         const Vec2 min = own.Min(), max = own.Max();
@@ -205,7 +311,7 @@ void UiSystem::Visit(GameObject& object, Canvas& canvas, Inherited from) {
         item.blocksRaycasts = from.blocksRaycasts;
     }
     from.parentRect = &own;
-    for (Transform* child : t.Children()) Visit(child->GetGameObject(), canvas, from);
+    for (Transform* child : t.Children()) Visit(child->GetGameObject(), segment, from);
 }
 
 }  // namespace eng

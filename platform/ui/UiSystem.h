@@ -37,6 +37,9 @@ struct UiDrawItem {
 // made on a Transform directly (a tween): hit tests find things where they were drawn.
 // The pass at the end of a frame runs only when something it reads changed: a mark, the window
 // size, any hierarchy, a transform it visited, or the settings of a canvas, group or layout.
+// A pass walks again only the root canvases where such a change lies (a mark, a move, a content
+// change of an object it walked); the rest keep what they drew. The window size, the canvas list
+// and order, a grown glyph atlas or anything freed walk them all.
 class UiSystem : public EngineSystem {
 public:
     static UiSystem& Get() { return Engine::Current().GetSystem<UiSystem>(); }
@@ -48,10 +51,17 @@ public:
     // Before the first presentation every graphic counts.
     bool WasPresentedToPointer(const Graphic& graphic) const;
     void MarkDirty() { dirty_ = true; }
+    // A UI part changed what the pass makes of its object (a text, a size, an enabling): dirty, but
+    // only the canvas showing the object is walked again.
+    void MarkChanged(const Component& part);
     // Marked, or the window resized or a sorting order changed: the draw list is out of date.
     bool IsDirty() const;
     // The draw list, refreshed first if anything changed since the last pass.
     const std::vector<UiDrawItem>& DrawList();
+    // The draw items whose rectangles hold the point, top-most first, from DrawList(). Kept until
+    // the draw list or the point changes: hit tests ask about the same pointer several times a
+    // frame, and the list changes in few frames.
+    const std::vector<const UiDrawItem*>& ItemsUnder(Vec2 point);
 
     void Register(Canvas* canvas);
     void Unregister(Canvas* canvas);
@@ -68,13 +78,13 @@ private:
         bool interactable = true;
         bool blocksRaycasts = true;
     };
-    void Visit(GameObject& object, Canvas& canvas, Inherited from);
     void Present();
-    // What the last pass read that can change without a mark; compared by IsDirty.
+    // What the last pass read of one root canvas that can change without a mark.
     struct Watched {
         struct Placement {
             const Transform* transform;
             std::uint32_t version;
+            std::uint32_t contentVersion;
         };
         struct CanvasSettings {
             const Canvas* canvas;
@@ -98,18 +108,46 @@ private:
         std::vector<CanvasSettings> canvases;
         std::vector<GroupSettings> groups;
         std::vector<LayoutSettings> layouts;
-        std::uint64_t hierarchyVersion = 0;
-        std::uint64_t atlasGrowths = 0;
         void Clear();
-        void Record();  // reads the present values of everything listed
-        bool Changed() const;
+        void Record();  // reads the present values of everything listed (and watches the placements)
+        // Only while nothing was freed: the pointers are the last pass's.
+        bool Changed() const { return PlacementsChanged() || SettingsChanged(); }
+        bool PlacementsChanged() const;
+        bool SettingsChanged() const;
     };
+    // A root canvas as the last pass left it: what it drew and what that read.
+    struct Segment {
+        Canvas* canvas = nullptr;
+        std::vector<UiDrawItem> items;
+        Watched watched;
+    };
+    void Visit(GameObject& object, Segment& segment, Inherited from);
+    void RefreshSegment(Segment& segment);
+    // Brings the draw list up to date, walking only the canvases that changed when it can.
+    void Update();
+    bool NeedsFullRefresh() const;
+    bool RootCanvasesChanged() const;
+    // Anything the last pass read changed, whether or not marked.
+    bool Changed() const;
+    // Records what the pass has seen; the draw list is joined again when a canvas was walked.
+    void Finish(bool walked);
 
     std::vector<Canvas*> canvases_;
     std::vector<EventSystem*> eventSystems_;
-    std::vector<UiDrawItem> drawList_;
-    Watched watched_;
+    std::vector<UiDrawItem> drawList_;  // the segments' items, one after another
+    std::vector<Segment> segments_;
+    std::uint64_t drawListVersion_ = 0;  // counts rebuilds of drawList_
+    struct ItemsUnderPoint {
+        std::uint64_t drawListVersion = 0;  // 0: none found yet
+        Vec2 point{0.0f};
+        std::vector<const UiDrawItem*> items;
+    } under_;
+    std::uint64_t hierarchyVersion_ = 0;  // as of the last pass
+    std::uint64_t freeVersion_ = 0;
+    std::uint64_t watchedVersion_ = 0;
+    std::uint64_t atlasGrowths_ = 0;      // as the last pass began
     bool dirty_ = true;
+    bool marked_ = false;  // MarkChanged since the last pass
     std::uint64_t presentation_ = 0;  // how many times the draw list was presented
     bool unpresented_ = false;        // refreshed since it was last presented
     int screenWidth_ = 0;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "EngineTest.h"
 #include "anim/Animator.h"
 
@@ -170,4 +173,34 @@ TEST_F(AnimatorTest, CopiesShareTheControllerAndPlayOnTheirOwn) {
     EXPECT_TRUE(copy->GetCurrentStateInfo().IsName("Idle"));
     EXPECT_NEAR(twin->FindChild("Body")->GetTransform().LocalPosition().y, 0.1f, 1e-5f);
     EXPECT_FLOAT_EQ(body->LocalPosition().y, 0.0f);  // the original's child is untouched
+}
+
+// A clip keeps each rotation key's quaternion as it adds the key, in time order however the keys
+// came: it evaluates bit for bit as the same keys in a track made by hand, which works them out.
+TEST(AnimationTrackTest, AClipsKeptRotationsEvaluateAsTheKeysThemselves) {
+    Engine engine;
+    AnimationClip* clip = AnimationClip::Create("Turns");
+    AnimationTrack byHand{"Head", AnimatedProperty::LocalRotation, {}, {}};
+    // Out of time order, a key between two others, and unnormalised values.
+    const struct {
+        float time;
+        Vec3 degrees;
+        float scale;
+    } keys[] = {{1.0f, {0, 90, 0}, 1.0f}, {0.0f, {10, 0, 0}, 2.0f}, {0.5f, {0, 0, 170}, 0.5f}, {2.0f, {-30, 45, 5}, 1.0f}};
+    for (const auto& k : keys) {
+        const Quat q = Euler(k.degrees) * k.scale;
+        clip->AddRotationKey("Head", k.time, q);
+        const Keyframe key{k.time, ToKeyValue(q)};
+        byHand.keys.insert(std::upper_bound(byHand.keys.begin(), byHand.keys.end(), k.time,
+                                            [](float t, const Keyframe& other) { return t < other.time; }),
+                           key);
+    }
+    ASSERT_EQ(clip->Tracks().size(), 1u);
+    const AnimationTrack& kept = clip->Tracks()[0];
+    ASSERT_EQ(kept.rotations.size(), kept.keys.size());
+    for (float time = -0.25f; time <= 2.25f; time += 0.0625f) {
+        SCOPED_TRACE(time);
+        const Vec4 a = kept.Evaluate(time), b = byHand.Evaluate(time);
+        EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0);
+    }
 }

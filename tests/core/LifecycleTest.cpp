@@ -406,3 +406,48 @@ TEST_F(LifecycleTest, ComponentsWithoutFrameCallsAreSkippedAndTheRestKeepCreatio
     Step();
     EXPECT_EQ(calls, (Calls{"a.Update", "c.Update", "a.LateUpdate", "late.LateUpdate", "c.LateUpdate"}));
 }
+
+namespace {
+// Switches an object on from its Update, once.
+class Switcher : public ComponentBase<Switcher> {
+public:
+    Ref<GameObject> target;
+
+protected:
+    void Update() override {
+        calls.push_back("switch.Update");
+        if (GameObject* go = target.Get()) go->SetActive(true);
+        target = nullptr;
+    }
+};
+}  // namespace
+
+// Frame calls list a component only once it starts; one that starts late still takes its place
+// by creation among the others, and one switched on during the calls waits for its start.
+TEST_F(LifecycleTest, AComponentStartingLateIsCalledInItsCreationPlace) {
+    GameObject* early = CreateGameObject("Early");
+    early->SetActive(false);
+    AddProbe(early, "early");
+    GameObject* middle = CreateGameObject("Middle");
+    AddProbe(middle, "middle");
+    GameObject* late = CreateGameObject("Late");
+    late->SetActive(false);
+    AddProbe(late, "late");
+    auto* switcher = CreateGameObject("Switcher")->AddComponent<Switcher>();
+    Step(3);
+    calls.clear();
+
+    early->SetActive(true);
+    Step();
+    EXPECT_EQ(calls, (Calls{"early.Awake", "early.OnEnable", "early.Start", "early.Update", "middle.Update", "switch.Update",
+                            "early.LateUpdate", "middle.LateUpdate"}));
+    calls.clear();
+    switcher->target = late;
+    Step();
+    EXPECT_EQ(calls, (Calls{"early.Update", "middle.Update", "switch.Update", "late.Awake", "late.OnEnable", "early.LateUpdate",
+                            "middle.LateUpdate"}));
+    calls.clear();
+    Step();
+    EXPECT_EQ(calls, (Calls{"late.Start", "early.Update", "middle.Update", "late.Update", "switch.Update",
+                            "early.LateUpdate", "middle.LateUpdate", "late.LateUpdate"}));
+}

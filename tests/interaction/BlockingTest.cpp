@@ -102,6 +102,25 @@ TEST_P(BlockingTest, ABlockEndsAFocusAsItsFlowNeeds) {
     EXPECT_TRUE(Calls().empty());
 }
 
+// Held frames cast nothing; the first free frame must still see what moved meanwhile.
+TEST_P(BlockingTest, WhatMovedUnderTheStillPointerDuringABlockIsHoveredOnceItIsLifted) {
+    const BlockCase& c = GetParam();
+    CreatePicker();
+    PointAt(eng::Vec3(2.0f, 0.0f, 5.0f));
+    Step();
+    EXPECT_TRUE(Calls().empty());
+
+    Publish(c.block);
+    Step(3);
+    gun->GetTransform().SetPosition({2.0f, 0.0f, 5.0f});
+    Step(2);
+    EXPECT_TRUE(Calls().empty());
+
+    Publish(c.unblock);
+    Step();
+    EXPECT_EQ(Calls(), (Lines{"Gun.SetHovered(true)"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Blocks, BlockingTest,
     ::testing::Values(

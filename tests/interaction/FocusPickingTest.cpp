@@ -143,6 +143,26 @@ TEST_F(FocusPickingTest, WhileFocusedOnlyAPressOnNothingUsableLeavesTheFocus) {
     }
 }
 
+// Quiet focused frames cast nothing; a press casts afresh and finds what came under the pointer.
+TEST_F(FocusPickingTest, WhileFocusedAPressSeesWhatMovedUnderTheStillPointer) {
+    CreatePicker();
+    for (const bool cupArrives : {true, false}) {
+        SCOPED_TRACE(cupArrives ? "the cup arrives" : "the cup leaves");
+        FocusGun();
+        const eng::Vec3 spot(2.0f, 0.0f, 5.0f);
+        cup->GetTransform().SetPosition(cupArrives ? spot + eng::Vec3(3.0f, 0.0f, 0.0f) : spot);
+        PointAt(spot);
+        Step(3);
+        cup->GetTransform().SetPosition(cupArrives ? spot : spot + eng::Vec3(3.0f, 0.0f, 0.0f));
+        Click();
+        EXPECT_EQ(trace.Take(), cupArrives ? Lines{} : Concat({"Gun.SetFocused(false)"}, GunFocusEnded));
+        if (cupArrives) GameEventBus::Publish(FocusExitRequestedEvent(nullptr));
+        PointAtNothing();
+        StepSeconds(0.4f);
+        trace.Take();
+    }
+}
+
 TEST_F(FocusPickingTest, TheExitPolicyAboveTheFocusDecidesAndUIButtonsKeepTheFocus) {
     eng::GameObject* desk = Holder("Desk", {0.0f, 0.0f, 0.0f});
     gun->GetTransform().SetParent(&desk->GetTransform());

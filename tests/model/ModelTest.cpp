@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "core/Transform.h"
 #include "model/GltfReader.h"
 #include "model/Model.h"
+#include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 
 using namespace eng;
@@ -42,9 +44,10 @@ void Put(std::vector<unsigned char>& bytes, std::initializer_list<T> values) {
 
 // A parent node "Frame" (moved to x = 1, turned 90° about y) holding "Part": one triangle in a red
 // material, and a clip "Slide" moving Part from x = 0 to x = 2 over one second, all in glTF's axes.
-std::string SmallScene() {
+// The triangle's second corner lies at x = cornerX.
+std::string SmallScene(float cornerX = 1.0f) {
     std::vector<unsigned char> buffer;
-    Put<float>(buffer, {0, 0, 0, 1, 0, 0, 0, 1, 0});   // 0: positions, 36 bytes
+    Put<float>(buffer, {0, 0, 0, cornerX, 0, 0, 0, 1, 0});   // 0: positions, 36 bytes
     Put<std::uint16_t>(buffer, {0, 1, 2, 0});          // 36: indices, 6 bytes + padding
     Put<float>(buffer, {0, 1});                        // 44: key times
     Put<float>(buffer, {0, 0, 0, 2, 0, 0});            // 52: key positions
@@ -56,7 +59,7 @@ std::string SmallScene() {
       "animations":[{"name":"Slide","channels":[{"sampler":0,"target":{"node":1,"path":"translation"}}],
                      "samplers":[{"input":2,"output":3,"interpolation":"LINEAR"}]}],
       "accessors":[
-        {"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[1,1,0]},
+        {"bufferView":0,"componentType":5126,"count":3,"type":"VEC3","min":[0,0,0],"max":[)" + std::to_string(cornerX) + R"(,1,0]},
         {"bufferView":1,"componentType":5123,"count":3,"type":"SCALAR"},
         {"bufferView":2,"componentType":5126,"count":2,"type":"SCALAR","min":[0],"max":[1]},
         {"bufferView":3,"componentType":5126,"count":2,"type":"VEC3"}],
@@ -212,6 +215,34 @@ TEST_F(ModelTest, AFileWrittenAgainOrRemovedIsReadAgain) {
     log.Clear();
     EXPECT_FALSE(Model::Load(path)->IsLoaded());
     EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+}
+
+// The decoded meshes of a kept file serve every later load, in this engine and the next, until
+// the file is written again; a primitive that cannot be drawn is reported by every load.
+TEST_F(ModelTest, KeptMeshesLoadAlikeUntilTheFileIsWrittenAgain) {
+    const auto firstCorner = [](Model& model) {
+        EXPECT_EQ(model.Meshes().size(), 1u);
+        if (model.Meshes().empty()) return Vec3(NAN);
+        const Mesh& mesh = *model.Meshes()[0].mesh;
+        EXPECT_EQ(mesh.Indices().size(), 3u);
+        return mesh.Vertices().at(1).position;
+    };
+    const std::string path = Write("decoded.gltf", SmallScene());
+    ExpectVecNear(firstCorner(*Model::Load(path)), Vec3(-1.0f, 0.0f, 0.0f));  // x mirrored
+    {
+        Engine next;
+        ExpectVecNear(firstCorner(*Model::Load(path)), Vec3(-1.0f, 0.0f, 0.0f));
+    }
+    // The corner moved, and a second primitive that is not a triangle list.
+    std::string twice = SmallScene(3.0f);
+    const std::string last = R"("material":0}])";
+    twice.replace(twice.find(last), last.size(), R"("material":0},{"attributes":{"POSITION":0},"mode":1}])");
+    Write("decoded.gltf", twice);
+    for (int load = 0; load < 2; ++load) {
+        log.Clear();
+        ExpectVecNear(firstCorner(*Model::Load(path)), Vec3(-3.0f, 0.0f, 0.0f));
+        EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    }
 }
 
 // Files read ahead on a worker load as the same model, warnings and failures included; a file

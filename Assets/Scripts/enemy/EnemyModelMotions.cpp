@@ -62,7 +62,7 @@ void HoldTheRestAtRest(eng::GameObject& enemy, const std::vector<eng::AnimationC
             if (std::none_of(moved.begin(), moved.end(), [&](const eng::AnimationTrack& m) {
                     return m.path == track.path && m.property == track.property;
                 }))
-                moved.push_back({track.path, track.property, {}});
+                moved.push_back({track.path, track.property, {}, {}});
     for (const eng::AnimationTrack& part : moved) {
         eng::GameObject* target = part.path.empty() ? &enemy : enemy.FindChild(part.path);
         if (!target) continue;  // the animator names it when it binds

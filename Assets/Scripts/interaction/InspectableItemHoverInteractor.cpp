@@ -7,6 +7,7 @@
 #include "core/Engine.h"
 #include "input/Input.h"
 #include "render/Camera.h"
+#include "ui/UiSystem.h"
 
 const InspectableItemHoverInteractor::RaycastHitDistanceComparer
     InspectableItemHoverInteractor::RaycastHitDistanceComparer::Instance{};
@@ -113,6 +114,10 @@ void InspectableItemHoverInteractor::OnDisable() {
 void InspectableItemHoverInteractor::Update() {
     const eng::Camera* camera = playerCamera.Get();
     if (!camera) return;
+    if (IsFocusInSync() && (IsFlowBlocked() || currentFocus)) {
+        UpdateWhileHeld(*camera);
+        return;
+    }
     const bool pointerOverUI = IsPointerOverUI();
     const eng::RaycastHit* hit = pointerOverUI ? nullptr : FindHit(*camera);
     SynchronizeFocus();
@@ -124,6 +129,26 @@ void InspectableItemHoverInteractor::Update() {
     }
     UpdateHover(hit);
     if (pressed && !pointerOverUI) HandlePress(hit);
+}
+
+// The same frame as below for a held table, where the focus needs no sync: the pointer picks only
+// for a press on a focused target, so most frames (the flow holds the table most of the time)
+// cast nothing. Picking reads only the pointer and the scene, so the press may be read first.
+void InspectableItemHoverInteractor::UpdateWhileHeld(const eng::Camera& camera) {
+    const bool pressed = PressedThisFrame();
+    const bool picks = pressed && !IsFlowBlocked();
+    const bool pointerOverUI = picks ? IsPointerOverUI() : false;
+    const eng::RaycastHit* hit = picks && !pointerOverUI ? FindHit(camera) : nullptr;
+    // A UI hit test would have brought a dirty draw list up to date here; later scripts see it so.
+    if (!picks && eng::EventSystem::Current()) eng::UiSystem::Get().DrawList();
+    ClearCurrentHover();
+    if (picks && !pointerOverUI) HandlePressWhileFocused(hit);
+}
+
+// SynchronizeFocus() would leave everything as it is.
+bool InspectableItemHoverInteractor::IsFocusInSync() const {
+    if (IsSet(currentFocus) && !currentFocus) return false;
+    return !currentFocus || currentFocus->IsFocused();
 }
 
 bool InspectableItemHoverInteractor::PressedThisFrame() {

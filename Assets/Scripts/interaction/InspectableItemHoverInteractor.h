@@ -79,6 +79,8 @@ protected:
     void OnDisable() override;
 
 private:
+    void UpdateWhileHeld(const eng::Camera& camera);
+    bool IsFocusInSync() const;
     bool PressedThisFrame();
     bool IsPointerOverUI();
     const eng::RaycastHit* FindHit(const eng::Camera& camera);
