@@ -180,7 +180,7 @@ int TakeScreenshot(eng::DesktopPlatform& platform, const GameOptions& options) {
 }
 
 int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double firstFrameMs) {
-    std::vector<double> cpu, step, total, draws, triangles;
+    std::vector<double> cpu, step, threadCpu, total, draws, triangles;
     cpu.reserve(static_cast<std::size_t>(options.benchFrames));
     step.reserve(cpu.capacity());
     total.reserve(cpu.capacity());
@@ -196,6 +196,7 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
         const eng::FrameTiming& frame = platform.LastFrame();
         cpu.push_back(frame.cpuMs);
         step.push_back(frame.stepMs);
+        threadCpu.push_back(frame.threadCpuMs);
         total.push_back(frame.totalMs);
         draws.push_back(frame.draws.drawCalls);
         triangles.push_back(frame.draws.triangles);
@@ -208,6 +209,8 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
                 eng::ToString(renderer.Quality().tier), renderer.Quality().renderScale * 100.0f, renderer.Samples());
     std::printf("bench: cpu frame time   median %.2f ms, p99 %.2f ms (engine step and GL submission)\n",
                 Percentile(cpu, 0.5), Percentile(cpu, 0.99));
+    std::printf("bench: main thread CPU median %.2f ms, p99 %.2f ms (the same work, its waits for the driver left out)\n",
+                Percentile(threadCpu, 0.5), Percentile(threadCpu, 0.99));
     std::printf("bench: engine step time median %.2f ms, p99 %.2f ms (game logic, animation, physics, UI)\n",
                 Percentile(step, 0.5), Percentile(step, 0.99));
     std::printf("bench: whole frame time median %.2f ms, p99 %.2f ms (with presenting, no vsync)\n",

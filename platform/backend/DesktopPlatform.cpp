@@ -1,6 +1,7 @@
 #include "backend/DesktopPlatform.h"
 
 #include <chrono>
+#include <ctime>
 #include <future>
 
 #include "audio/AudioMixer.h"
@@ -24,6 +25,13 @@ constexpr double UnfocusedWaitSeconds = 0.05;  // frame pace while the game stan
 double Now() {
     using Clock = std::chrono::steady_clock;
     return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
+}
+
+// Seconds this thread has run on a CPU: unlike the wall clock, it leaves out the waits.
+double ThreadCpuNow() {
+    timespec now{};
+    if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now) != 0) return 0.0;
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 }  // namespace
 
@@ -121,6 +129,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     const bool paused = pauseWhenUnfocused && !window_->IsFocused();
     SetPaused(paused);
     const double start = Now();
+    const double cpuStart = ThreadCpuNow();
     const float tick = clock_.Tick(start, paused);
     const float delta = paused ? 0.0f : fixedDelta > 0.0f ? fixedDelta : tick;
     UpdateScreen();
@@ -130,6 +139,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     if (draw) renderer_->Render(Screen::Width(), Screen::Height());
     StartupTimeline::Mark("render");
     const double submitted = Now();
+    const double cpuSubmitted = ThreadCpuNow();
     if (draw && !capturePath_.empty()) {
         captureError_.clear();
         SaveScreenshot(capturePath_, Screen::Width(), Screen::Height(), captureError_);
@@ -144,6 +154,7 @@ bool DesktopPlatform::RunFrame(float fixedDelta, bool draw) {
     if (framesPresented_++ > 0) Sprite::PaintNextWaiting();
     last_.cpuMs = (submitted - start) * 1000.0;
     last_.stepMs = (stepped - start) * 1000.0;
+    last_.threadCpuMs = (cpuSubmitted - cpuStart) * 1000.0;
     last_.totalMs = (presented - start) * 1000.0;
     last_.draws = renderer_->LastFrame();
     if (paused) window_->WaitEvents(UnfocusedWaitSeconds);

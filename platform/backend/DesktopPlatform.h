@@ -21,6 +21,7 @@ class SynthPrefetch;
 struct FrameTiming {
     double cpuMs = 0.0;    // the engine's step and the renderer's GL calls
     double stepMs = 0.0;   // the engine's step alone (a software GL driver may wait inside its calls)
+    double threadCpuMs = 0.0;  // the CPU time this thread spent on both, its waits left out
     double totalMs = 0.0;  // the same plus presenting it
     DrawStats draws;
 };
