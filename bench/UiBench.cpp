@@ -73,27 +73,9 @@ BENCHMARK(CanvasFrameWith300Elements);
 
 // The pointer tested against the 300 elements as drawn, as picking and the event system do every
 // frame: most rectangles are upright and far from the pointer. A still pointer over an unchanged
-// draw list finds the same items without testing them again.
-void HitTestOver300Elements(benchmark::State& state) {
-    Engine engine;
-    BuildCanvas();
-    engine.StepFrames(3, 1.0f / 60.0f);
-    const EventSystem* events = EventSystem::Current();
-    std::vector<UiRaycastResult> results;
-    events->RaycastAll(Vec2(700.0f, 500.0f), results);
-    {
-        AllocationScope allocations(state);
-        for (auto _ : state) {
-            events->RaycastAll(Vec2(700.0f, 500.0f), results);
-            benchmark::DoNotOptimize(results.data());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * 300);
-}
-BENCHMARK(HitTestOver300Elements);
-
-// The same with the pointer moving a pixel every test: what lies under it is found afresh.
-void HitTestOver300ElementsMovingPointer(benchmark::State& state) {
+// draw list finds the same items without testing them again; a pointer moving a pixel every test
+// has what lies under it found afresh.
+void HitTestsOver300Elements(benchmark::State& state, bool moving) {
     Engine engine;
     BuildCanvas();
     engine.StepFrames(3, 1.0f / 60.0f);
@@ -104,13 +86,16 @@ void HitTestOver300ElementsMovingPointer(benchmark::State& state) {
     {
         AllocationScope allocations(state);
         for (auto _ : state) {
-            x = x == 700.0f ? 701.0f : 700.0f;
+            if (moving) x = x == 700.0f ? 701.0f : 700.0f;
             events->RaycastAll(Vec2(x, 500.0f), results);
             benchmark::DoNotOptimize(results.data());
         }
     }
     state.SetItemsProcessed(state.iterations() * 300);
 }
+void HitTestOver300Elements(benchmark::State& state) { HitTestsOver300Elements(state, false); }
+void HitTestOver300ElementsMovingPointer(benchmark::State& state) { HitTestsOver300Elements(state, true); }
+BENCHMARK(HitTestOver300Elements);
 BENCHMARK(HitTestOver300ElementsMovingPointer);
 
 void ChineseParagraphLayout(benchmark::State& state) {
