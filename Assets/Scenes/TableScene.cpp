@@ -187,8 +187,13 @@ eng::Text* MakeLabel(const std::string& name, eng::Transform* parent, const std:
 
 eng::Button* MakeButton(const std::string& name, eng::Transform* parent, const std::string& text, Vec2 anchor, Vec2 position) {
     eng::RectTransform* rect = MakeRect(name, parent, anchor, anchor, position, {320.0f, 86.0f});
-    rect->GetGameObject().AddComponent<eng::Image>()->SetColor({0.16f, 0.11f, 0.09f, 0.92f});
+    rect->GetGameObject().AddComponent<eng::Image>()->SetColor({0.25f, 0.17f, 0.14f, 0.92f});
     auto* button = rect->GetGameObject().AddComponent<eng::Button>();
+    // A dark button shows the pointer by lighting up: at rest it is tinted down, under the
+    // pointer it has its full colour.
+    button->colors.normalColor = {0.64f, 0.64f, 0.64f, 1.0f};
+    button->colors.highlightedColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    button->colors.pressedColor = {0.5f, 0.5f, 0.5f, 1.0f};
     MakeLabel("Label", &rect->GetTransform(), text, 40.0f, {0.5f, 0.5f}, {0.0f, 0.0f}, {320.0f, 86.0f});
     return button;
 }
