@@ -183,6 +183,7 @@ int Benchmark(eng::DesktopPlatform& platform, const GameOptions& options, double
     std::vector<double> cpu, step, threadCpu, total, draws, triangles;
     cpu.reserve(static_cast<std::size_t>(options.benchFrames));
     step.reserve(cpu.capacity());
+    threadCpu.reserve(cpu.capacity());
     total.reserve(cpu.capacity());
     draws.reserve(cpu.capacity());
     triangles.reserve(cpu.capacity());

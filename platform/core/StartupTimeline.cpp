@@ -1,5 +1,6 @@
 #include "core/StartupTimeline.h"
 
+#include <atomic>
 #include <mutex>
 #include <string_view>
 
@@ -10,7 +11,7 @@ struct Timeline {
     StartupTimeline::Clock::time_point start;
     std::vector<StartupTimeline::Stamp> stamps;
     std::vector<StartupTimeline::Stamp> parts;
-    bool open = false;
+    std::atomic<bool> open = false;  // read unlocked: every frame marks, start-up is long over
     std::mutex mutex;  // the first scene may build on a worker while the window's thread marks phases
 };
 
@@ -34,6 +35,7 @@ void StartupTimeline::Begin(Clock::time_point processStart) {
 
 void StartupTimeline::Mark(const char* phase) {
     Timeline& t = State();
+    if (!t.open) return;
     const std::lock_guard lock(t.mutex);
     if (!t.open) return;
     t.stamps.push_back({phase, std::chrono::duration<double, std::milli>(Clock::now() - t.start).count()});
@@ -54,8 +56,9 @@ StartupTimeline::Span::Span(const char* part) : part_(part), start_(Clock::now()
 StartupTimeline::Span::~Span() {
     --spanDepth;
     Timeline& t = State();
-    const std::lock_guard lock(t.mutex);
     if (!t.open || !outermost_) return;
+    const std::lock_guard lock(t.mutex);
+    if (!t.open) return;
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start_).count();
     for (Stamp& part : t.parts)
         if (std::string_view(part.phase) == part_) {

@@ -354,7 +354,8 @@ struct ParsedFile {
     bool Holds() const {
         return std::all_of(stamps.begin(), stamps.end(), [](const FileStamp& stamp) { return stamp.Holds(); });
     }
-    // Decoded by the first load that asks (on the main thread), alike for every later one.
+    // Decoded by the first load that asks, alike for every later one (loads come one at a time,
+    // from the thread building the scene; the reading-ahead worker never decodes).
     const DecodedMesh& MeshAt(std::size_t m) const {
         if (decoded.size() != file.meshes.size()) decoded.resize(file.meshes.size());
         if (!decoded[m]) decoded[m] = Decode(file, file.meshes[m]);
@@ -363,19 +364,24 @@ struct ParsedFile {
     mutable std::vector<std::optional<DecodedMesh>> decoded;  // by mesh
 };
 
+// The library's read of a file, its pictures handed to `decode`.
+bool Parse(const std::string& path, bool binary, tinygltf::LoadImageDataFunction decode, void* pictures, tinygltf::Model& file,
+           std::string& error, std::string& warning) {
+    tinygltf::TinyGLTF loader;
+    loader.SetImageLoader(decode, pictures);
+    return binary ? loader.LoadBinaryFromFile(&file, &error, &warning, path) : loader.LoadASCIIFromFile(&file, &error, &warning, path);
+}
+
 // Reads a file with every picture decoded; null unless it read cleanly.
 std::shared_ptr<const ParsedFile> ReadClean(const std::string& path, bool binary) {
     std::optional<FileStamp> stamp = FileStamp::Of(path);
     if (!stamp) return nullptr;
     auto fresh = std::make_shared<ParsedFile>();
     fresh->stamps.push_back(std::move(*stamp));
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(tinygltf::LoadImageData, nullptr);
     std::string error;
     bool ok = false;
     try {
-        ok = binary ? loader.LoadBinaryFromFile(&fresh->file, &error, &fresh->warning, path)
-                    : loader.LoadASCIIFromFile(&fresh->file, &error, &fresh->warning, path);
+        ok = Parse(path, binary, tinygltf::LoadImageData, nullptr, fresh->file, error, fresh->warning);
     } catch (const std::exception&) {
         ok = false;  // the long way reports it
     }
@@ -458,11 +464,8 @@ void FindReusedPictures(const tinygltf::Model& file, PictureLoading& loading) {
 // The long way: read afresh, decoding only the pictures that are not live already.
 bool ReadFile(const std::string& path, bool binary, PictureLoading& pictures, tinygltf::Model& file, std::string& warning,
               std::string& error) {
-    tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(LoadPicture, &pictures);
     std::string loaderError;
-    const bool ok = binary ? loader.LoadBinaryFromFile(&file, &loaderError, &warning, path)
-                           : loader.LoadASCIIFromFile(&file, &loaderError, &warning, path);
+    const bool ok = Parse(path, binary, LoadPicture, &pictures, file, loaderError, warning);
     if (!ok) {
         error = loaderError.empty() ? "not a readable glTF file" : loaderError;
         while (!error.empty() && (error.back() == '\n' || error.back() == ' ')) error.pop_back();

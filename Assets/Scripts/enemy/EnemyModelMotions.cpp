@@ -47,10 +47,10 @@ eng::AnimationClip* Copy(const eng::AnimationClip& source, const std::string& na
     return clip;
 }
 
-bool Moves(const eng::AnimationClip& clip, const eng::AnimationTrack& wanted) {
-    return std::any_of(clip.Tracks().begin(), clip.Tracks().end(), [&](const eng::AnimationTrack& track) {
-        return track.path == wanted.path && track.property == wanted.property;
-    });
+bool SamePart(const eng::AnimationTrack& a, const eng::AnimationTrack& b) { return a.path == b.path && a.property == b.property; }
+
+bool Moves(const std::vector<eng::AnimationTrack>& tracks, const eng::AnimationTrack& wanted) {
+    return std::any_of(tracks.begin(), tracks.end(), [&](const eng::AnimationTrack& track) { return SamePart(track, wanted); });
 }
 
 // A part one state moves and another does not would keep the first one's pose in the second:
@@ -59,15 +59,12 @@ void HoldTheRestAtRest(eng::GameObject& enemy, const std::vector<eng::AnimationC
     std::vector<eng::AnimationTrack> moved;
     for (const eng::AnimationClip* clip : clips)
         for (const eng::AnimationTrack& track : clip->Tracks())
-            if (std::none_of(moved.begin(), moved.end(), [&](const eng::AnimationTrack& m) {
-                    return m.path == track.path && m.property == track.property;
-                }))
-                moved.push_back({track.path, track.property, {}, {}});
+            if (!Moves(moved, track)) moved.push_back({track.path, track.property, {}, {}});
     for (const eng::AnimationTrack& part : moved) {
         eng::GameObject* target = part.path.empty() ? &enemy : enemy.FindChild(part.path);
         if (!target) continue;  // the animator names it when it binds
         for (eng::AnimationClip* clip : clips)
-            if (!Moves(*clip, part)) AddKey(*clip, part.path, part.property, 0.0f, RestValue(target->GetTransform(), part.property));
+            if (!Moves(clip->Tracks(), part)) AddKey(*clip, part.path, part.property, 0.0f, RestValue(target->GetTransform(), part.property));
     }
 }
 
